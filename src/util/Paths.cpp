@@ -1,0 +1,18 @@
+#include "Paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string AppendBackslash(const std::string& path) {
+    if (path.empty() || path.back() == '/')
+        return path;
+    return path + '/';
+}
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return exe.parent_path().string();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// File-system paths the game needs from the platform.
+#include <string>
+
+// The path with the path separator ("/") added when it does not already end in one;
+// an empty path stays empty.
+std::string AppendBackslash(const std::string& path);
+
+// The folder of the running executable, symbolic links resolved, without a trailing
+// separator; empty when the platform cannot tell.
+std::string ExecutableFolder();
