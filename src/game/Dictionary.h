@@ -1,0 +1,44 @@
+#pragma once
+// The word list every word is checked against: one entry per line of the dictionary file,
+// looked up whole and without regard to ASCII letter case, in constant time.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Dictionary {
+public:
+    // Replaces the entries with the lines of the file. A missing file gives no entries and
+    // returns false. A file that exists but cannot be read leaves no entries and throws
+    // std::system_error naming the file and the system's reason.
+    bool LoadFromFile(const std::string& path);
+    // Replaces the entries with the lines of raw file content: a byte-order mark for UTF-8,
+    // UTF-16 LE or UTF-16 BE is skipped (UTF-16 decoded to UTF-8); lines end at CR LF, LF or
+    // a lone CR; nothing is trimmed.
+    void LoadFromBytes(std::string_view bytes);
+
+    // Number of entries, empty and duplicate lines included.
+    size_t Count() const { return EntryCount; }
+    // True when some entry equals the whole word, ASCII letters compared case-insensitively.
+    bool Contains(std::string_view word) const;
+
+private:
+    struct Slot {
+        uint32_t Offset; // into Text; Empty marks a free slot
+        uint32_t HashTag;
+    };
+    static constexpr uint32_t Empty = UINT32_MAX;
+
+    // Takes text[0, size) with one spare byte after it.
+    void Load(std::unique_ptr<char[]> text, size_t size);
+    void Index(std::unique_ptr<char[]> text, size_t begin, size_t size);
+    void Insert(uint32_t offset, size_t length, uint64_t hash);
+    bool EntryEquals(uint32_t offset, std::string_view word) const;
+
+    // Entries stand in Text, each ended by CR or LF; one LF follows the last byte.
+    std::unique_ptr<char[]> Text;
+    size_t EntryCount = 0;
+    std::vector<Slot> Slots; // open addressing, linear probing, size a power of two
+};

@@ -1,0 +1,159 @@
+#include "Game.h"
+
+#include "AsciiText.h"
+#include "GroupDigits.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+constexpr const char* Title = "Zentrel";
+constexpr int MinimumWordLength = 3;
+constexpr int64_t PointsPerLetter = 25;
+constexpr int64_t MinimumPoints = 10;
+
+int32_t Saturate(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+bool IsOnGrid(int col, int row) {
+    return col >= 0 && col < GridSize && row >= 0 && row < GridSize;
+}
+
+} // namespace
+
+uint64_t StartupSeed() {
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto clock = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<uint64_t>(ticks) ^ (static_cast<uint64_t>(clock) << 1) ^ std::random_device{}();
+}
+
+Game::Game(GameView& view, uint64_t seed) : View(view), Random(seed) {}
+
+void Game::LoadDictionary() {
+    try {
+        Dict.LoadFromFile(State.DictFile);
+    } catch (const std::system_error& error) {
+        View.ShowWarning(Title, "The dictionary \"" + State.DictFile + "\" could not be read (" +
+                                    error.code().message() +
+                                    "), so the game starts with an empty dictionary.");
+    } catch (const std::exception& error) {
+        View.ShowWarning(Title, "The dictionary \"" + State.DictFile + "\" could not be loaded (" +
+                                    error.what() + "), so the game starts with an empty dictionary.");
+    }
+}
+
+void Game::GenerateGrid() {
+    static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::uniform_int_distribution<size_t> letter(0, Letters.size() - 1);
+    for (int row = 0; row < GridSize; ++row)
+        for (int col = 0; col < GridSize; ++col)
+            State.Cells[col][row] = std::string(1, Letters[letter(Random)]);
+    View.Redraw();
+}
+
+void Game::SetGrid(const std::array<std::string, GridSize>& rows) {
+    for (int row = 0; row < GridSize; ++row)
+        for (int col = 0; col < GridSize; ++col)
+            State.Cells[col][row] = rows[row].substr(col, 1);
+    View.Redraw();
+}
+
+void Game::NewGame() {
+    if (State.Modified && View.AskQuestion("Are you sure?") != ModalResultYes) {
+        View.Redraw();
+        return;
+    }
+    State.LastRow = -1;
+    State.LastCol = -1;
+    State.Grids = 0;
+    State.Score = 0;
+    GenerateGrid();
+    State.SaveFileName.clear();
+    State.Modified = false;
+    State.FoundWords.clear();
+    State.CurrentWord.clear();
+    View.SetScoreLabel("Score : 0");
+    View.SetGridLabel("Grid : 1");
+    View.SetStatus("New Game Created!");
+    View.Redraw();
+}
+
+void Game::NewGrid() {
+    GenerateGrid();
+    State.LastRow = -1;
+    State.LastCol = -1;
+    State.CurrentWord.clear();
+    State.Grids = Saturate(int64_t{State.Grids} + 1);
+    State.Modified = true;
+    View.SetGridLabel("Grids: " + GroupDigits(GridNumber()));
+    View.Redraw();
+}
+
+void Game::SelectCell(int col, int row) {
+    if (row == State.LastRow || col == State.LastCol) {
+        // A loaded game may name a last pick off the grid; the cursor then stays where it is.
+        if (IsOnGrid(State.LastCol, State.LastRow))
+            View.SetCursor(State.LastCol, State.LastRow);
+        View.SetStatus("Cannot use that letter!");
+        return;
+    }
+    State.CurrentWord += State.Cells[col][row];
+    State.LastCol = col;
+    State.LastRow = row;
+    State.Modified = true;
+    View.SetStatus("");
+    View.Redraw();
+}
+
+void Game::ClearWord() {
+    State.CurrentWord.clear();
+    State.LastRow = -1;
+    State.LastCol = -1;
+    View.Redraw();
+}
+
+void Game::CheckWord() {
+    const std::string word = State.CurrentWord;
+    if (word.empty())
+        return;
+    if (word.size() < MinimumWordLength) {
+        View.ShowWarning(Title, "Words must be three letters or longer!");
+        return;
+    }
+    if (!Dict.Contains(TrimControlAndSpace(ToLowerAscii(word)))) {
+        View.ShowWarning(Title, "That word was not found in the dictionary!");
+        return;
+    }
+    if (IsFound(std::string(TrimControlAndSpace(ToUpperAscii(word))))) {
+        View.ShowWarning(Title, "You have already used that word!");
+        return;
+    }
+    int64_t points = static_cast<int64_t>(word.size()) * PointsPerLetter - GridNumber();
+    if (points <= 0)
+        points = MinimumPoints;
+    const int32_t shownPoints = Saturate(points);
+    State.Score = Saturate(int64_t{State.Score} + shownPoints);
+    State.FoundWords.push_back(ToUpperAscii(word));
+    View.SetStatus("Word Added (" + word + ") : " + GroupDigits(shownPoints));
+    State.CurrentWord.clear();
+    View.SetScoreLabel("Score : " + GroupDigits(State.Score));
+    State.LastCol = -1;
+    State.LastRow = -1;
+    State.Modified = true;
+    View.Redraw();
+}
+
+bool Game::CanScoreWord() const {
+    const std::string& word = State.CurrentWord;
+    return word.size() >= MinimumWordLength && !IsFound(word) && Dict.Contains(word);
+}
+
+bool Game::IsFound(const std::string& word) const {
+    return std::ranges::any_of(State.FoundWords,
+                               [&](const std::string& found) { return SameTextAscii(found, word); });
+}
