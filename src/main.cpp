@@ -1,0 +1,9 @@
+#include "ZentrelApplication.h"
+#include "uMain.h"
+
+int main(int argc, char** argv) {
+    ZentrelApplication app(argc, argv);
+    TfrmMain frmMain;
+    frmMain.show();
+    return app.exec();
+}

@@ -1,0 +1,245 @@
+#include "uMain.h"
+
+#include "AsciiText.h"
+#include "GridCellDelegate.h"
+#include "GroupDigits.h"
+#include "Paths.h"
+#include "Pictures.h"
+#include "uAsk.h"
+#include "uWarning.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <filesystem>
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+const QColor White(255, 255, 255);
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+
+bool IsEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), game(*this, StartupSeed()) {
+    ui.setupUi(this);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+
+    auto* grid = ui.grdZentrel;
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int row = 0; row < GridSize; ++row)
+        for (int col = 0; col < GridSize; ++col)
+            grid->setItem(row, col, new QTableWidgetItem);
+    grid->setItemDelegate(new GridCellDelegate(
+        [this](QPainter* painter, const QStyleOptionViewItem& option, int col, int row) {
+            grdZentrelDrawCell(painter, option, col, row);
+        },
+        grid));
+    grid->setCurrentCell(0, 0);
+    grid->installEventFilter(this);
+    ui.txtWord->installEventFilter(this);
+    SetPictures();
+
+    connect(grid, &QTableWidget::cellClicked, this, &TfrmMain::grdZentrelClick);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, &TfrmMain::grdZentrelDblClick);
+    connect(grid, &QTableWidget::currentCellChanged, grid->viewport(), qOverload<>(&QWidget::update));
+    connect(ui.btnCheck, &QToolButton::clicked, this, &TfrmMain::btnCheckClick);
+    connect(ui.btnClear, &QToolButton::clicked, this, &TfrmMain::btnClearClick);
+    connect(ui.btnNewGame, &QPushButton::clicked, this, &TfrmMain::btnNewGameClick);
+    connect(ui.ToolButton1, &QAction::triggered, this, &TfrmMain::btnNewGameClick);
+    connect(ui.btnNewGrid, &QPushButton::clicked, this, &TfrmMain::btnNewGridClick);
+    connect(ui.btnExit, &QAction::triggered, this, &TfrmMain::btnExitClick);
+    connect(&tmrUpdate, &QTimer::timeout, this, &TfrmMain::tmrUpdateTimer);
+
+    FormCreate();
+    tmrUpdate.start(500);
+    grid->setFocus();
+}
+
+void TfrmMain::FormCreate() {
+    game.State.DictFile = AppendBackslash(ExecutableFolder()) + "english.dict";
+    game.State.Grids = 0;
+    game.State.Score = 0;
+    game.State.LastRow = -1;
+    game.State.Modified = false;
+    game.LoadDictionary();
+    game.NewGame();
+}
+
+void TfrmMain::SetPictures() {
+    ui.ToolButton1->setIcon(ThemeIcon("document-new", QStyle::SP_FileIcon));
+    ui.btnOpen->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
+    ui.btnSave->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
+    ui.btnSaveAs->setIcon(ThemeIcon("document-save-as", QStyle::SP_DriveFDIcon));
+    ui.btnSettings->setIcon(ThemeIcon("preferences-system", QStyle::SP_FileDialogDetailedView));
+    ui.btnAbout->setIcon(ThemeIcon("help-about", QStyle::SP_MessageBoxInformation));
+    ui.btnExit->setIcon(ThemeIcon("application-exit", QStyle::SP_DialogCloseButton));
+    ui.btnCheck->setIcon(ThemeIcon("dialog-ok-apply", QStyle::SP_DialogApplyButton));
+    ui.btnClear->setIcon(ThemeIcon("edit-clear", QStyle::SP_DialogResetButton));
+    ui.btnNewGame->setIcon(ui.ToolButton1->icon());
+    ui.btnNewGrid->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    // Keys that a control has let go of reach the window too; only its own are its concern.
+    const QWidget* focus = focusWidget();
+    if (!focus || focus == this)
+        FormKeyPress(event);
+    QWidget::keyPressEvent(event);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == ui.grdZentrel)
+            grdZentrelKeyPress(key);
+        else if (watched == ui.txtWord)
+            txtWordKeyPress(key);
+    }
+    return QWidget::eventFilter(watched, event); // the control still handles the key
+}
+
+void TfrmMain::FormKeyPress(QKeyEvent* event) {
+    if (IsEnter(event))
+        game.CheckWord();
+}
+
+void TfrmMain::grdZentrelKeyPress(QKeyEvent* event) {
+    if (IsEnter(event))
+        game.CheckWord();
+}
+
+void TfrmMain::txtWordKeyPress(QKeyEvent* event) {
+    if (IsEnter(event))
+        game.CheckWord();
+}
+
+void TfrmMain::grdZentrelClick(int row, int col) {
+    game.SelectCell(col, row);
+}
+
+void TfrmMain::grdZentrelDblClick() {
+    game.CheckWord();
+}
+
+void TfrmMain::grdZentrelDrawCell(QPainter* painter, const QStyleOptionViewItem& option, int col,
+                                  int row) {
+    QColor fill = palette().color(QPalette::Base);
+    QColor letter = Navy;
+    const QModelIndex cursor = ui.grdZentrel->currentIndex();
+    if (cursor.column() == col && cursor.row() == row) {
+        fill = Navy;
+        letter = White;
+    }
+    if (row == game.State.LastRow || col == game.State.LastCol) {
+        fill = Black;
+        letter = Red;
+    }
+    painter->save();
+    painter->fillRect(option.rect, fill);
+    painter->setFont(option.font);
+    painter->setPen(letter);
+    painter->drawText(option.rect, Qt::AlignCenter, Text(game.State.Cells[col][row]));
+    painter->restore();
+}
+
+void TfrmMain::btnCheckClick() {
+    game.CheckWord();
+}
+
+void TfrmMain::btnClearClick() {
+    game.ClearWord();
+}
+
+void TfrmMain::btnNewGameClick() {
+    game.NewGame();
+}
+
+void TfrmMain::btnNewGridClick() {
+    game.NewGrid();
+}
+
+void TfrmMain::btnExitClick() {
+    close();
+}
+
+void TfrmMain::tmrUpdateTimer() {
+    const GameState& state = game.State;
+    std::string caption = "Zentrel v2.0 - ";
+    caption += state.SaveFileName.empty()
+                   ? std::string("Untitled")
+                   : std::filesystem::path(state.SaveFileName).filename().string();
+    if (state.Modified)
+        caption += "*";
+    caption += " [Dictionary: " + GroupDigits(static_cast<int64_t>(game.Words().Count())) + "]";
+    setWindowTitle(Text(caption));
+    ui.btnCheck->setEnabled(game.CanScoreWord());
+}
+
+int TfrmMain::AskQuestion(const std::string& message) {
+    return ::AskQuestion(message);
+}
+
+void TfrmMain::ShowWarning(const std::string& title, const std::string& message) {
+    ::ShowWarning(title, message);
+}
+
+void TfrmMain::SetStatus(const std::string& text) {
+    ui.lblStatus->setText(Text(text));
+}
+
+void TfrmMain::SetScoreLabel(const std::string& text) {
+    ui.lblScore->setText(Text(text));
+}
+
+void TfrmMain::SetGridLabel(const std::string& text) {
+    ui.lblGrid->setText(Text(text));
+}
+
+void TfrmMain::SetCursor(int col, int row) {
+    ui.grdZentrel->setCurrentCell(row, col);
+}
+
+void TfrmMain::Redraw() {
+    for (int row = 0; row < GridSize; ++row)
+        for (int col = 0; col < GridSize; ++col) {
+            QTableWidgetItem* item = ui.grdZentrel->item(row, col);
+            const QString letter = Text(game.State.Cells[col][row]);
+            if (item->text() != letter)
+                item->setText(letter);
+        }
+    const QString word = Text(game.State.CurrentWord);
+    if (ui.txtWord->text() != word)
+        ui.txtWord->setText(word);
+    ShowFoundWords();
+    ui.grdZentrel->viewport()->update();
+}
+
+void TfrmMain::ShowFoundWords() {
+    const std::vector<std::string>& found = game.State.FoundWords;
+    if (found == shownFoundWords)
+        return;
+    const bool onlyAppended = found.size() > shownFoundWords.size() &&
+                              std::equal(shownFoundWords.begin(), shownFoundWords.end(), found.begin());
+    if (!onlyAppended) {
+        ui.lbFound->clear();
+        shownFoundWords.clear();
+    }
+    for (size_t i = shownFoundWords.size(); i < found.size(); ++i)
+        ui.lbFound->addItem(Text(found[i]));
+    shownFoundWords = found;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "Game.h"
+#include "ui_uMain.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+// The game's one window: the letter grid, score, grid number, current word, found words and
+// status line. It renders the Game and turns clicks and keys into its operations.
+class TfrmMain : public QWidget, private GameView {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+
+    const Game& CurrentGame() const { return game; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormKeyPress(QKeyEvent* event);
+    void grdZentrelClick(int row, int col);
+    void grdZentrelDblClick();
+    void grdZentrelDrawCell(QPainter* painter, const QStyleOptionViewItem& option, int col, int row);
+    void grdZentrelKeyPress(QKeyEvent* event);
+    void txtWordKeyPress(QKeyEvent* event);
+    void btnCheckClick();
+    void btnClearClick();
+    void btnNewGameClick();
+    void btnNewGridClick();
+    void btnExitClick();
+    void tmrUpdateTimer();
+
+    // GameView
+    int AskQuestion(const std::string& message) override;
+    void ShowWarning(const std::string& title, const std::string& message) override;
+    void SetStatus(const std::string& text) override;
+    void SetScoreLabel(const std::string& text) override;
+    void SetGridLabel(const std::string& text) override;
+    void SetCursor(int col, int row) override;
+    void Redraw() override;
+
+    void SetPictures();
+    void ShowFoundWords();
+
+    Ui::TfrmMain ui;
+    Game game;
+    QTimer tmrUpdate;
+    std::vector<std::string> shownFoundWords;
+};
