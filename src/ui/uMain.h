@@ -15,7 +15,8 @@ class TfrmMain : public QWidget, private GameView {
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
 
-    const Game& CurrentGame() const { return game; }
+    // The game on show; tests deal known letters through it.
+    Game& CurrentGame() { return game; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
