@@ -1,7 +1,10 @@
 #include "Pictures.h"
 
-#include <QApplication>
+QIcon Picture(const char* themeName, const char* own) {
+    const QString name = QString::fromLatin1(themeName);
+    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : OwnPicture(own);
+}
 
-QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+QIcon OwnPicture(const char* own) {
+    return QIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(own)));
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QIcon>
-#include <QStyle>
 
-// The desktop theme's icon of that name, or the style's standard picture where the theme has none.
-QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback);
+// The desktop theme's icon of that name where the theme has one, else our own picture
+// ":/pictures/<own>.svg".
+QIcon Picture(const char* themeName, const char* own);
+// Our own picture, whatever the theme.
+QIcon OwnPicture(const char* own);

@@ -14,8 +14,8 @@ TfrmAsk::TfrmAsk(const std::string& question, QWidget* parent) : QDialog(parent)
     ui.Memo1->selectAll();
     ui.Memo1->setAlignment(Qt::AlignCenter);
     ui.Memo1->moveCursor(QTextCursor::Start);
-    ui.BitBtn1->setIcon(ThemeIcon("dialog-ok", QStyle::SP_DialogYesButton));
-    ui.BitBtn2->setIcon(ThemeIcon("dialog-cancel", QStyle::SP_DialogNoButton));
+    ui.BitBtn1->setIcon(Picture("dialog-ok", "check"));
+    ui.BitBtn2->setIcon(Picture("dialog-cancel", "clear"));
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { done(ModalResultYes); });
     connect(ui.BitBtn2, &QPushButton::clicked, this, [this] { done(ModalResultNo); });
 }

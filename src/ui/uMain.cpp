@@ -39,8 +39,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), game(*this, StartupSeed()
     setFixedSize(size());
 
     auto* grid = ui.grdZentrel;
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Eight equal columns and rows fill the grid's area, however large its font.
+    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Stretch);
+    }
     for (int row = 0; row < GridSize; ++row)
         for (int col = 0; col < GridSize; ++col)
             grid->setItem(row, col, new QTableWidgetItem);
@@ -50,6 +53,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), game(*this, StartupSeed()
         },
         grid));
     grid->setCurrentCell(0, 0);
+    for (QAction* action : ui.tbGrid->actions())
+        if (QWidget* button = ui.tbGrid->widgetForAction(action); !action->isSeparator())
+            button->setFixedSize(22, 22);
     grid->installEventFilter(this);
     ui.txtWord->installEventFilter(this);
     SetPictures();
@@ -81,17 +87,17 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::SetPictures() {
-    ui.ToolButton1->setIcon(ThemeIcon("document-new", QStyle::SP_FileIcon));
-    ui.btnOpen->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
-    ui.btnSave->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
-    ui.btnSaveAs->setIcon(ThemeIcon("document-save-as", QStyle::SP_DriveFDIcon));
-    ui.btnSettings->setIcon(ThemeIcon("preferences-system", QStyle::SP_FileDialogDetailedView));
-    ui.btnAbout->setIcon(ThemeIcon("help-about", QStyle::SP_MessageBoxInformation));
-    ui.btnExit->setIcon(ThemeIcon("application-exit", QStyle::SP_DialogCloseButton));
-    ui.btnCheck->setIcon(ThemeIcon("dialog-ok-apply", QStyle::SP_DialogApplyButton));
-    ui.btnClear->setIcon(ThemeIcon("edit-clear", QStyle::SP_DialogResetButton));
+    ui.ToolButton1->setIcon(Picture("document-new", "new-game"));
+    ui.btnOpen->setIcon(Picture("document-open", "open"));
+    ui.btnSave->setIcon(Picture("document-save", "save"));
+    ui.btnSaveAs->setIcon(Picture("document-save-as", "save-as"));
+    ui.btnSettings->setIcon(Picture("preferences-system", "settings"));
+    ui.btnAbout->setIcon(Picture("help-about", "about"));
+    ui.btnExit->setIcon(Picture("application-exit", "exit"));
+    ui.btnCheck->setIcon(OwnPicture("check"));
+    ui.btnClear->setIcon(OwnPicture("clear"));
     ui.btnNewGame->setIcon(ui.ToolButton1->icon());
-    ui.btnNewGrid->setIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
+    ui.btnNewGrid->setIcon(OwnPicture("new-grid"));
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {

@@ -19,8 +19,7 @@ TfrmDLGWarning::TfrmDLGWarning(const std::string& title, const std::string& mess
     ui.memText->selectAll();
     ui.memText->setAlignment(Qt::AlignCenter);
     ui.memText->moveCursor(QTextCursor::Start);
-    ui.imgWarning->setPixmap(
-        ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning).pixmap(128, 128));
+    ui.imgWarning->setPixmap(OwnPicture("warning").pixmap(128, 128));
     connect(ui.ButtonPanel1, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ui.ButtonPanel1->button(QDialogButtonBox::Close)->setFocus();
 }
