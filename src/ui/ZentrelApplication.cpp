@@ -2,8 +2,6 @@
 
 #include <QMessageBox>
 
-#include <exception>
-
 ZentrelApplication::ZentrelApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Zentrel");
     setApplicationVersion("2.0");
@@ -12,10 +10,19 @@ ZentrelApplication::ZentrelApplication(int& argc, char** argv) : QApplication(ar
 bool ZentrelApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        QMessageBox::critical(activeWindow(), "Zentrel", QString::fromUtf8(error.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), "Zentrel", "An unexpected error stopped the last action.");
+        ShowUnhandledError(std::current_exception());
     }
     return false;
+}
+
+void ShowUnhandledError(std::exception_ptr error) {
+    QString message = "An unexpected error stopped the last action.";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        message = QString::fromUtf8(exception.what());
+    } catch (...) {
+    }
+    QMessageBox::critical(QApplication::activeWindow(), "Zentrel", message);
 }

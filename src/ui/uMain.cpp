@@ -7,6 +7,7 @@
 #include "Pictures.h"
 #include "uAsk.h"
 #include "uWarning.h"
+#include "ZentrelApplication.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -60,15 +61,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), game(*this, StartupSeed()
     ui.txtWord->installEventFilter(this);
     SetPictures();
 
-    connect(grid, &QTableWidget::cellClicked, this, &TfrmMain::grdZentrelClick);
-    connect(grid, &QTableWidget::cellDoubleClicked, this, &TfrmMain::grdZentrelDblClick);
+    connect(grid, &QTableWidget::cellClicked, this,
+            Guarded([this](int row, int col) { grdZentrelClick(row, col); }));
+    connect(grid, &QTableWidget::cellDoubleClicked, this, Guarded([this] { grdZentrelDblClick(); }));
     connect(grid, &QTableWidget::currentCellChanged, grid->viewport(), qOverload<>(&QWidget::update));
-    connect(ui.btnCheck, &QToolButton::clicked, this, &TfrmMain::btnCheckClick);
-    connect(ui.btnClear, &QToolButton::clicked, this, &TfrmMain::btnClearClick);
-    connect(ui.btnNewGame, &QPushButton::clicked, this, &TfrmMain::btnNewGameClick);
-    connect(ui.ToolButton1, &QAction::triggered, this, &TfrmMain::btnNewGameClick);
-    connect(ui.btnNewGrid, &QPushButton::clicked, this, &TfrmMain::btnNewGridClick);
-    connect(ui.btnExit, &QAction::triggered, this, &TfrmMain::btnExitClick);
+    connect(ui.btnCheck, &QToolButton::clicked, this, Guarded([this] { btnCheckClick(); }));
+    connect(ui.btnClear, &QToolButton::clicked, this, Guarded([this] { btnClearClick(); }));
+    connect(ui.btnNewGame, &QPushButton::clicked, this, Guarded([this] { btnNewGameClick(); }));
+    connect(ui.ToolButton1, &QAction::triggered, this, Guarded([this] { btnNewGameClick(); }));
+    connect(ui.btnNewGrid, &QPushButton::clicked, this, Guarded([this] { btnNewGridClick(); }));
+    connect(ui.btnExit, &QAction::triggered, this, Guarded([this] { btnExitClick(); }));
     connect(&tmrUpdate, &QTimer::timeout, this, &TfrmMain::tmrUpdateTimer);
 
     FormCreate();

@@ -2,6 +2,7 @@
 #include "uAsk.h"
 #include "uMain.h"
 #include "uWarning.h"
+#include "ZentrelApplication.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -163,23 +164,39 @@ TEST_F(MainWindowTest, NewGameOnAChangedGameAsksFirst) {
     EXPECT_EQ(status->text(), "New Game Created!");
 }
 
-// Throws from an event handler, as a failing save or settings write will.
-class ThrowingButton : public QPushButton {
-protected:
-    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Cannot write /x: Disk full"); }
+// An event whose handler fails, as a failing file write does.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Cannot write /x: Disk full");
+        return QObject::event(event);
+    }
 };
 
-TEST(ApplicationErrors, AnEscapedErrorIsShownAndTheProgramGoesOn) {
-    ThrowingButton button;
-    button.show();
-    for (int time = 0; time < 2; ++time) { // the second proves the program went on
+TEST(ApplicationErrors, AnErrorThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
+    FailingObject failing;
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked,
+                     Guarded([] { throw std::runtime_error("Cannot write /y: Read-only file system"); }));
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        const char* Message;
+    } table[] = {
+        {"event handler", [&] { QEvent event(QEvent::User); QApplication::sendEvent(&failing, &event); },
+         "Cannot write /x: Disk full"},
+        {"connected handler", [&] { button.click(); }, "Cannot write /y: Read-only file system"},
+        {"the same handler again", [&] { button.click(); }, "Cannot write /y: Read-only file system"},
+    };
+    for (const auto& row : table) {
         QString shown;
         AnswerModal<QMessageBox>([&](QMessageBox* box) {
             shown = box->text();
             box->accept();
         });
-        QTest::mouseClick(&button, Qt::LeftButton);
-        EXPECT_EQ(shown, "Cannot write /x: Disk full");
+        row.Act();
+        EXPECT_EQ(shown, row.Message) << row.Name;
     }
 }
 
