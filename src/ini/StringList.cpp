@@ -57,8 +57,10 @@ void TStringList::DeleteMarked(const std::vector<bool>& Marked) {
     for (size_t i = 0; i < FStrings.size(); ++i) {
         if (Marked[i])
             continue;
-        FStrings[kept] = std::move(FStrings[i]);
-        FObjects[kept] = std::move(FObjects[i]);
+        if (kept != i) {
+            FStrings[kept] = std::move(FStrings[i]);
+            FObjects[kept] = std::move(FObjects[i]);
+        }
         ++kept;
     }
     FStrings.resize(kept);
