@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,20 @@ namespace {
 constexpr size_t DefaultChunkSize = 1 << 16;
 
 size_t ChunkSizeOf(int32_t size) { return size > 0 ? static_cast<size_t>(size) : DefaultChunkSize; }
+
+// A buffer of Size bytes. Large ones are mapped with their pages populated in one call: taking
+// a page fault for every 4 KiB of a 20 MB file costs more than reading it.
+std::shared_ptr<char[]> AllocateBuffer(size_t size) {
+    constexpr size_t MappedFrom = 1 << 20;
+    if (size < MappedFrom)
+        return std::shared_ptr<char[]>(new char[size]);
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return std::shared_ptr<char[]>(static_cast<char*>(pages),
+                                   [size](char* mapped) { munmap(mapped, size); });
+}
 
 // The path a write must replace: the final target when FileName is a symbolic link.
 std::string ResolvedTarget(const std::string& fileName) {
@@ -67,11 +82,11 @@ std::optional<TFileContent> ReadWholeFile(const std::string& FileName, int32_t C
 
     const size_t chunk = ChunkSizeOf(ChunkSize);
     size_t capacity = static_cast<size_t>(info.st_size) + 1;
-    TFileContent content{std::shared_ptr<char[]>(new char[capacity]), 0};
+    TFileContent content{AllocateBuffer(capacity), 0};
     for (;;) {
         if (content.Size == capacity) { // the file grew while being read
             capacity *= 2;
-            std::shared_ptr<char[]> larger(new char[capacity]);
+            std::shared_ptr<char[]> larger = AllocateBuffer(capacity);
             std::memcpy(larger.get(), content.Data.get(), content.Size);
             content.Data = std::move(larger);
         }

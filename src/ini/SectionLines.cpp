@@ -10,7 +10,7 @@
 namespace {
 
 // Sections up to this many lines are searched by a scan of their name hashes.
-constexpr size_t IndexThreshold = 32;
+constexpr size_t IndexThreshold = 128;
 
 // The number a line's name spells as a numbered-list key ("1", "2", ... without leading zeros),
 // or 0 when the name is not such a number.
@@ -34,9 +34,18 @@ TSectionLines::TSectionLines(std::shared_ptr<const char[]> Source) : FSource(std
 TSectionLines::~TSectionLines() { Clear(); }
 
 uint32_t TSectionLines::NameHashOf(std::string_view Line) {
-    const size_t equals = Line.find('=');
-    return equals == std::string_view::npos ? 0 : HashText(Line.substr(0, equals));
+    // One pass over the name: HashText of the text before the first "=", 0 without one.
+    uint32_t hash = 2166136261u;
+    for (const char c : Line) {
+        if (c == '=')
+            return hash == 0 ? 1 : hash;
+        hash ^= static_cast<unsigned char>(FoldAscii(c));
+        hash *= 16777619u;
+    }
+    return 0;
 }
+
+void TSectionLines::Reserve(size_t Count) { FLines.reserve(Count); }
 
 TSectionLines::TLine TSectionLines::MakeOwned(std::string_view Line) {
     if (Line.size() > MaxLineSize)

@@ -28,6 +28,8 @@ public:
     void Add(std::string_view Line);
     // Appends a line that lies inside the section's Source buffer without copying it.
     void AddBorrowed(const char* Data, size_t Size);
+    // Makes room for Count lines in all, so a loaded section is allocated once.
+    void Reserve(size_t Count);
     // Replaces the line at Index with a copy of Line.
     void Put(int32_t Index, std::string_view Line);
     void Delete(int32_t Index);

@@ -61,15 +61,24 @@ void TBigIniFile::SetFileName(const std::string& Name) {
     FHasChanged = false;
 }
 
-void TBigIniFile::LoadLine(std::string_view Line, TSectionLines*& Current,
-                           const std::shared_ptr<const char[]>& Source) {
+void TBigIniFile::TLoadState::Flush() {
+    if (Current != nullptr) {
+        Current->Reserve(static_cast<size_t>(Current->Count()) + Pending.size());
+        for (const std::string_view line : Pending)
+            Current->AddBorrowed(line.data(), line.size());
+    }
+    Pending.clear();
+}
+
+void TBigIniFile::LoadLine(std::string_view Line, TLoadState& State) {
     if (SkipComments && !Line.empty() && Line.front() == ';')
         return;
     if (Line.empty())
         return;
     if (Line.front() == '[' && Line.back() == ']' && Line.size() >= 2) {
-        auto lines = std::make_unique<TSectionLines>(Source);
-        Current = lines.get();
+        State.Flush();
+        auto lines = std::make_unique<TSectionLines>(State.Source);
+        State.Current = lines.get();
         FSections.AddObject(std::string(Line.substr(1, Line.size() - 2)), std::move(lines));
         return;
     }
@@ -78,14 +87,15 @@ void TBigIniFile::LoadLine(std::string_view Line, TSectionLines*& Current,
             ApplyLineOptions(std::string(Line), TrimAroundEquals, StripQuotes, TrimTrailing);
         if (KeyLinesOnly && changed.find('=') == std::string::npos)
             return;
-        if (Current != nullptr)
-            Current->Add(changed);
+        State.Flush();
+        if (State.Current != nullptr)
+            State.Current->Add(changed);
         return;
     }
     if (KeyLinesOnly && Line.find('=') == std::string_view::npos)
         return;
-    if (Current != nullptr)
-        Current->AddBorrowed(Line.data(), Line.size());
+    if (State.Current != nullptr)
+        State.Pending.push_back(Line);
 }
 
 void TBigIniFile::LoadFromFile(const std::string& Name) {
@@ -96,20 +106,19 @@ void TBigIniFile::LoadFromFile(const std::string& Name) {
     const char* data = content->Data.get();
     const void* ctrlZ = std::memchr(data, 26, content->Size);
     const char* end = ctrlZ ? static_cast<const char*>(ctrlZ) : data + content->Size;
-    const std::shared_ptr<const char[]> source = content->Data;
-
-    TSectionLines* current = nullptr;
+    TLoadState state{content->Data, nullptr, {}};
     const char* start = data;
     while (start < end) {
         const char* stop = start;
         while (stop < end && (static_cast<unsigned char>(*stop) > '\r' ||
                               (*stop != '\n' && *stop != '\r')))
             ++stop;
-        LoadLine(std::string_view(start, static_cast<size_t>(stop - start)), current, source);
+        LoadLine(std::string_view(start, static_cast<size_t>(stop - start)), state);
         if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
             ++stop;
         start = stop + 1;
     }
+    state.Flush();
     if (RemoveDuplicateSections())
         FHasChanged = true;
 }

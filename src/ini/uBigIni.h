@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Decides which of two equally named sections survives a load: true keeps the earlier one.
 using TDuplicateSectionEvent = std::function<bool(
@@ -106,8 +107,14 @@ public:
     void WriteNumberedList(const std::string& Section, const TStringList& Strings);
 
 private:
-    void LoadLine(std::string_view Line, TSectionLines*& Current,
-                  const std::shared_ptr<const char[]>& Source);
+    // Loading state: the section being filled and its lines not yet handed over.
+    struct TLoadState {
+        std::shared_ptr<const char[]> Source;
+        TSectionLines* Current = nullptr;
+        std::vector<std::string_view> Pending;
+        void Flush();
+    };
+    void LoadLine(std::string_view Line, TLoadState& State);
     void WriteContent(TAtomicFileWriter& Writer) const;
 
     std::string FFileName;
