@@ -187,11 +187,3 @@ bool TSectionLines::RewriteNumberedList(int64_t OldCount, const std::vector<std:
     FIndex.clear();
     return differs;
 }
-
-TStringList TSectionLines::ToStringList() const {
-    std::vector<std::string> lines;
-    lines.reserve(FLines.size());
-    for (const TLine& line : FLines)
-        lines.emplace_back(line.Text());
-    return TStringList(std::move(lines));
-}

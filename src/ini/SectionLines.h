@@ -45,9 +45,6 @@ public:
     // Returns whether the lines now differ from the lines before the call.
     bool RewriteNumberedList(int64_t OldCount, const std::vector<std::string>& Entries);
 
-    // Every line in order, copied.
-    TStringList ToStringList() const;
-
 private:
     // 16 bytes a line: a loaded file costs little more than its own size in memory.
     struct TLine {
