@@ -18,7 +18,9 @@ enum class HttpGetStatus {
 
 struct HttpGetResult {
     HttpGetStatus status;
-    std::string message; // empty for Done
+    // For ExchangeFailed the text for the user; for ConnectionFailed the HTTP library's
+    // description; empty for Done.
+    std::string message;
 };
 
 // GETs the URL into target, created afresh by ExclusiveFile, with the body written as it

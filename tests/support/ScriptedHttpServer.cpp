@@ -129,10 +129,10 @@ bool ScriptedHttpServer::AnswerRequests(Connection& connection) {
         const std::string path =
             requestLine.substr(pathStart, requestLine.find(' ', pathStart) - pathStart);
         const auto found = replies_.find(path);
-        const Reply reply =
-            found != replies_.end()
-                ? found->second
-                : Reply{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", AfterReply::KeepServing};
+        const Reply reply = found != replies_.end()
+                                ? found->second
+                                : Reply{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n",
+                                        AfterReply::KeepServing};
         std::string raw = reply.raw;
         for (auto at = raw.find("{port}"); at != std::string::npos; at = raw.find("{port}"))
             raw.replace(at, 6, std::to_string(port_));

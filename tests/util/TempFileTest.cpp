@@ -45,17 +45,17 @@ TEST_P(TempFolderTest, NameIsFolderThenMillisecondsThenExtension) {
     EXPECT_EQ(TempFolder(), GetParam().folder);
     const std::string name = TickTempFileName(".norvaneUDF");
     ASSERT_EQ(name.substr(0, GetParam().folder.size()), GetParam().folder);
-    EXPECT_TRUE(std::regex_match(name.substr(GetParam().folder.size()),
-                                 std::regex("[0-9]+\\.norvaneUDF")))
+    EXPECT_TRUE(
+        std::regex_match(name.substr(GetParam().folder.size()), std::regex("[0-9]+\\.norvaneUDF")))
         << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environment, TempFolderTest,
-    testing::Values(FolderCase{"set", "/var/tmp/zentrel", "/var/tmp/zentrel/"},
-                    FolderCase{"with_separator", "/var/tmp/", "/var/tmp/"},
-                    FolderCase{"empty", "", "/tmp/"}, FolderCase{"unset", std::nullopt, "/tmp/"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Environment, TempFolderTest,
+                         testing::Values(FolderCase{"set", "/var/tmp/zentrel", "/var/tmp/zentrel/"},
+                                         FolderCase{"with_separator", "/var/tmp/", "/var/tmp/"},
+                                         FolderCase{"empty", "", "/tmp/"},
+                                         FolderCase{"unset", std::nullopt, "/tmp/"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(TickCount, CountsMillisecondsSinceBoot) {
     // /proc/uptime counts seconds on the same boot-time clock.
