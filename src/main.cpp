@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
     ZentrelApplication app(argc, argv);
-    TfrmMain frmMain;
+    TfrmMain frmMain(app.arguments());
     frmMain.show();
     return app.exec();
 }

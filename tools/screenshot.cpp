@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ZentrelApplication app(argc, argv);
-    TfrmMain window;
+    TfrmMain window(QStringList{});
     window.show();
     auto* grid = window.findChild<QTableWidget*>("grdZentrel");
     auto clickCell = [&](int col, int row) {

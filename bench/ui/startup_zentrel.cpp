@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     const long long start = StartFromArguments(argc, argv);
     ZentrelApplication app(argc, argv);
     FirstShowExit exitAtShow(start);
-    TfrmMain frmMain;
+    TfrmMain frmMain(QStringList{});
     frmMain.installEventFilter(&exitAtShow);
     frmMain.show();
     return app.exec();

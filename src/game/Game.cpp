@@ -2,9 +2,12 @@
 
 #include "AsciiText.h"
 #include "GroupDigits.h"
+#include "SaveFile.h"
+#include "uBigIni.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -64,6 +67,7 @@ void Game::SetGrid(const std::array<std::string, GridSize>& rows) {
 }
 
 void Game::NewGame() {
+    CheckSave(); // a cancelled save leaves the game modified, and the question below follows
     if (State.Modified && View.AskQuestion("Are you sure?") != ModalResultYes) {
         View.Redraw();
         return;
@@ -156,4 +160,59 @@ bool Game::CanScoreWord() const {
 bool Game::IsFound(const std::string& word) const {
     return std::ranges::any_of(State.FoundWords,
                                [&](const std::string& found) { return SameTextAscii(found, word); });
+}
+
+bool Game::SaveGame() {
+    if (State.SaveFileName.empty())
+        return SaveAs();
+    TBigIniFile file(State.SaveFileName);
+    WriteSaveFile(file, State);
+    file.UpdateFile();
+    State.Modified = false;
+    View.SetStatus("Save Game Saved!");
+    return true;
+}
+
+bool Game::SaveAs() {
+    const std::optional<std::string> fileName = View.ChooseSaveFile();
+    if (!fileName)
+        return false;
+    const std::string previous = State.SaveFileName;
+    State.SaveFileName = *fileName;
+    try {
+        return SaveGame();
+    } catch (...) {
+        State.SaveFileName = previous; // the game was not saved there
+        throw;
+    }
+}
+
+void Game::Open() {
+    const std::optional<std::string> fileName = View.ChooseOpenFile();
+    if (fileName && CheckSave())
+        LoadGame(*fileName);
+}
+
+void Game::LoadGame(const std::string& fileName) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error))
+        return;
+    TBigIniFile file(fileName); // throws before anything changed when it cannot be read
+    GameState loaded = State;
+    ReadSaveFile(file, loaded);
+    loaded.SaveFileName = fileName;
+    loaded.Modified = false;
+    State = std::move(loaded);
+    View.SetScoreLabel("Score : " + GroupDigits(State.Score));
+    View.SetGridLabel("Grids : " + GroupDigits(GridNumber()));
+    View.SetStatus("Game Loaded from Save File!");
+    View.Redraw();
+}
+
+bool Game::CheckSave() {
+    if (!State.Modified)
+        return true;
+    if (View.AskQuestion("Game has changed, would you like to save first?") != ModalResultYes)
+        return true;
+    return SaveGame();
 }

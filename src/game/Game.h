@@ -35,6 +35,21 @@ public:
     // True when CheckWord would score the current word.
     bool CanScoreWord() const;
 
+    // Saves to SaveFileName, asking for a name first when the game has none. Returns false
+    // when the player cancelled that question. Throws EIniIOError when the file cannot be
+    // written; the game then stays modified and the previous file stays as it was.
+    bool SaveGame();
+    // Asks for a file name, then saves; false when the player cancelled.
+    bool SaveAs();
+    // Asks for a saved game and, once a changed game was offered for saving, opens it.
+    void Open();
+    // Replaces the game by the one saved in the file. A missing file changes nothing; one that
+    // cannot be read throws EIniIOError and changes nothing.
+    void LoadGame(const std::string& fileName);
+    // Offers to save a changed game. Returns false when the player chose to save and then
+    // cancelled the file question: the action that asked should not go on.
+    bool CheckSave();
+
     // The number of the grid on show, Grids + 1, for the labels.
     int64_t GridNumber() const { return int64_t{State.Grids} + 1; }
 

@@ -1,5 +1,6 @@
 #pragma once
 // What the game needs of the window that shows it. The window implements it; tests replace it.
+#include <optional>
 #include <string>
 
 constexpr int ModalResultOk = 1;
@@ -22,4 +23,8 @@ public:
     virtual void SetCursor(int col, int row) = 0;
     // Shows the letters, the current word and the found words afresh from the state.
     virtual void Redraw() = 0;
+    // Asks where to save the game; nothing when the player cancels.
+    virtual std::optional<std::string> ChooseSaveFile() = 0;
+    // Asks which saved game to open; nothing when the player cancels.
+    virtual std::optional<std::string> ChooseOpenFile() = 0;
 };

@@ -5,13 +5,17 @@
 #include "GroupDigits.h"
 #include "Paths.h"
 #include "Pictures.h"
+#include "Settings.h"
 #include "uAsk.h"
+#include "uDLGOptions.h"
 #include "uWarning.h"
 #include "ZentrelApplication.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <filesystem>
 
@@ -21,6 +25,7 @@ const QColor Navy(0, 0, 128);
 const QColor White(255, 255, 255);
 const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
+const QString SaveFileFilter = "Zentrel Save File (*.ztsf)";
 
 bool IsEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -32,7 +37,8 @@ QString Text(const std::string& text) {
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), game(*this, StartupSeed()) {
+TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
+    : QWidget(parent), game(*this, StartupSeed()) {
     ui.setupUi(this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -71,21 +77,72 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), game(*this, StartupSeed()
     connect(ui.ToolButton1, &QAction::triggered, this, Guarded([this] { btnNewGameClick(); }));
     connect(ui.btnNewGrid, &QPushButton::clicked, this, Guarded([this] { btnNewGridClick(); }));
     connect(ui.btnExit, &QAction::triggered, this, Guarded([this] { btnExitClick(); }));
+    connect(ui.btnOpen, &QAction::triggered, this, Guarded([this] { btnOpenClick(); }));
+    connect(ui.btnSave, &QAction::triggered, this, Guarded([this] { btnSaveClick(); }));
+    connect(ui.btnSaveAs, &QAction::triggered, this, Guarded([this] { btnSaveAsClick(); }));
+    connect(ui.btnSettings, &QAction::triggered, this, Guarded([this] { btnSettingsClick(); }));
     connect(&tmrUpdate, &QTimer::timeout, this, &TfrmMain::tmrUpdateTimer);
 
-    FormCreate();
+    FormCreate(arguments);
     tmrUpdate.start(500);
     grid->setFocus();
 }
 
-void TfrmMain::FormCreate() {
-    game.State.DictFile = AppendBackslash(ExecutableFolder()) + "english.dict";
+void TfrmMain::FormCreate(const QStringList& arguments) {
+    ReadConfiguration();
     game.State.Grids = 0;
     game.State.Score = 0;
     game.State.LastRow = -1;
     game.State.Modified = false;
     game.LoadDictionary();
     game.NewGame();
+    if (arguments.size() > 1) {
+        try {
+            game.LoadGame(arguments[1].toStdString());
+        } catch (...) {
+            ShowUnhandledError(std::current_exception());
+        }
+    }
+}
+
+void TfrmMain::ReadConfiguration() {
+    ConfigFileName = ::ConfigFileName();
+    const std::string defaultDictFile = AppendBackslash(ExecutableFolder()) + "english.dict";
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    try {
+        const Configuration configuration = ::ReadConfiguration(
+            ConfigFileName, defaultDictFile, {screen.width(), screen.height()}, {width(), height()});
+        game.State.DictFile = configuration.Player.DictFile;
+        game.State.PlayerName = configuration.Player.PlayerName;
+        move(configuration.Position.Left, configuration.Position.Top);
+    } catch (...) {
+        // An unreadable configuration must not keep the game from starting.
+        game.State.DictFile = defaultDictFile;
+        ShowUnhandledError(std::current_exception());
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    FormClose(event);
+}
+
+void TfrmMain::FormClose(QCloseEvent* event) {
+    try {
+        if (!game.CheckSave()) {
+            event->ignore();
+            return;
+        }
+    } catch (...) {
+        event->ignore(); // the game could not be saved: keep it on screen
+        ShowUnhandledError(std::current_exception());
+        return;
+    }
+    try {
+        WriteWindowPosition(ConfigFileName, {x(), y()});
+    } catch (...) {
+        ShowUnhandledError(std::current_exception()); // and close all the same
+    }
+    event->accept();
 }
 
 void TfrmMain::SetPictures() {
@@ -185,6 +242,29 @@ void TfrmMain::btnExitClick() {
     close();
 }
 
+void TfrmMain::btnOpenClick() {
+    game.Open();
+}
+
+void TfrmMain::btnSaveClick() {
+    game.SaveGame();
+}
+
+void TfrmMain::btnSaveAsClick() {
+    game.SaveAs();
+}
+
+void TfrmMain::btnSettingsClick() {
+    TfrmDLGOptions dialog({game.State.PlayerName, game.State.DictFile}, this);
+    if (dialog.exec() != ModalResultOk)
+        return;
+    const PlayerSettings settings = dialog.Values();
+    game.State.PlayerName = settings.PlayerName;
+    game.State.DictFile = settings.DictFile;
+    WritePlayerSettings(ConfigFileName, settings);
+    SetStatus("Settings Changed!");
+}
+
 void TfrmMain::tmrUpdateTimer() {
     const GameState& state = game.State;
     std::string caption = "Zentrel v2.0 - ";
@@ -250,4 +330,41 @@ void TfrmMain::ShowFoundWords() {
     for (size_t i = shownFoundWords.size(); i < found.size(); ++i)
         ui.lbFound->addItem(Text(found[i]));
     shownFoundWords = found;
+}
+
+QFileDialog& TfrmMain::dlgSave() {
+    if (!saveDialog) {
+        saveDialog = std::make_unique<QFileDialog>(this, QString(), QString(), SaveFileFilter);
+        saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        saveDialog->setDefaultSuffix("ztsf");
+        saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    return *saveDialog;
+}
+
+QFileDialog& TfrmMain::dlgOpen() {
+    if (!openDialog) {
+        openDialog = std::make_unique<QFileDialog>(this, QString(), QString(), SaveFileFilter);
+        openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        openDialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return *openDialog;
+}
+
+namespace {
+
+std::optional<std::string> ChosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+} // namespace
+
+std::optional<std::string> TfrmMain::ChooseSaveFile() {
+    return ChosenFile(dlgSave());
+}
+
+std::optional<std::string> TfrmMain::ChooseOpenFile() {
+    return ChosenFile(dlgOpen());
 }

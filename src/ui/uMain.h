@@ -2,9 +2,13 @@
 #include "Game.h"
 #include "ui_uMain.h"
 
+#include <QFileDialog>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,17 +17,22 @@
 class TfrmMain : public QWidget, private GameView {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // arguments as the application received them; a first argument after the program names a
+    // saved game to open.
+    explicit TfrmMain(const QStringList& arguments, QWidget* parent = nullptr);
 
     // The game on show; tests deal known letters through it.
     Game& CurrentGame() { return game; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const QStringList& arguments);
+    void ReadConfiguration();
+    void FormClose(QCloseEvent* event);
     void FormKeyPress(QKeyEvent* event);
     void grdZentrelClick(int row, int col);
     void grdZentrelDblClick();
@@ -35,6 +44,10 @@ private:
     void btnNewGameClick();
     void btnNewGridClick();
     void btnExitClick();
+    void btnOpenClick();
+    void btnSaveClick();
+    void btnSaveAsClick();
+    void btnSettingsClick();
     void tmrUpdateTimer();
 
     // GameView
@@ -45,12 +58,20 @@ private:
     void SetGridLabel(const std::string& text) override;
     void SetCursor(int col, int row) override;
     void Redraw() override;
+    std::optional<std::string> ChooseSaveFile() override;
+    std::optional<std::string> ChooseOpenFile() override;
 
     void SetPictures();
     void ShowFoundWords();
+    // The file dialogs, made on first use: building one costs more than the rest of start-up.
+    QFileDialog& dlgSave();
+    QFileDialog& dlgOpen();
 
     Ui::TfrmMain ui;
     Game game;
     QTimer tmrUpdate;
     std::vector<std::string> shownFoundWords;
+    std::string ConfigFileName;
+    std::unique_ptr<QFileDialog> saveDialog;
+    std::unique_ptr<QFileDialog> openDialog;
 };

@@ -34,6 +34,18 @@ struct RecordingView : GameView {
     void SetGridLabel(const std::string& text) override { GridLabel = text; }
     void SetCursor(int col, int row) override { Cursor = {col, row}; }
     void Redraw() override { ++Redraws; }
+    std::optional<std::string> ChooseSaveFile() override { return Next(SaveAnswers); }
+    std::optional<std::string> ChooseOpenFile() override { return Next(OpenAnswers); }
+
+    std::vector<std::optional<std::string>> SaveAnswers, OpenAnswers;
+
+    static std::optional<std::string> Next(std::vector<std::optional<std::string>>& answers) {
+        if (answers.empty())
+            throw std::logic_error("a file question nobody expected");
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
 };
 
 const std::array<std::string, GridSize> Board = {
@@ -284,7 +296,8 @@ TEST_F(GameTest, NewGameAsksOnlyWhenTheGameChanged) {
     const auto cells = game.State.Cells;
     view.Answer = ModalResultNo;
     game.NewGame();
-    EXPECT_THAT(view.Questions, ElementsAre("Are you sure?"));
+    EXPECT_THAT(view.Questions,
+                ElementsAre("Game has changed, would you like to save first?", "Are you sure?"));
     EXPECT_EQ(game.State.Score, 74);
     EXPECT_EQ(game.State.Grids, 1);
     EXPECT_EQ(game.State.Cells, cells);
@@ -294,8 +307,14 @@ TEST_F(GameTest, NewGameAsksOnlyWhenTheGameChanged) {
     game.NewGame();
     EXPECT_EQ(game.State.Score, 74);
 
+    // Yes to saving, then the save dialog cancelled: the game is still changed, so the
+    // second question follows and decides.
+    view.Questions.clear();
     view.Answer = ModalResultYes;
+    view.SaveAnswers = {std::nullopt};
     game.NewGame();
+    EXPECT_THAT(view.Questions,
+                ElementsAre("Game has changed, would you like to save first?", "Are you sure?"));
     EXPECT_EQ(game.State.Score, 0);
     EXPECT_EQ(game.State.Grids, 0);
     EXPECT_FALSE(game.State.Modified);

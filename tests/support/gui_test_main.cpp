@@ -1,10 +1,14 @@
-// Entry of the window tests: the application object must exist before any widget.
+// Entry of the window tests: the application object must exist before any widget, and the
+// windows must never read or write the configuration of the user running the tests.
 #include "ZentrelApplication.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     ZentrelApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

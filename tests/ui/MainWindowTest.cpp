@@ -56,7 +56,7 @@ protected:
     }
     void WaitForTick() { QTest::qWait(600); }
 
-    TfrmMain window;
+    TfrmMain window{QStringList{}};
     QTableWidget* grid;
     QLineEdit* word;
     QLabel* status;
@@ -153,9 +153,13 @@ TEST_F(MainWindowTest, NewGameOnAChangedGameAsksFirst) {
     };
     for (const auto& row : table) {
         std::string question;
-        AnswerModal<TfrmAsk>([&](TfrmAsk* ask) {
-            question = ask->findChild<QTextEdit*>("Memo1")->toPlainText().toStdString();
-            row.Answer(ask);
+        // First the offer to save, declined, then the question the row answers.
+        AnswerModal<TfrmAsk>([&](TfrmAsk* offer) {
+            AnswerModal<TfrmAsk>([&](TfrmAsk* ask) {
+                question = ask->findChild<QTextEdit*>("Memo1")->toPlainText().toStdString();
+                row.Answer(ask);
+            });
+            offer->findChild<QPushButton*>("BitBtn2")->click();
         });
         window.findChild<QPushButton*>("btnNewGame")->click();
         EXPECT_EQ(question, "Are you sure?") << row.Name;

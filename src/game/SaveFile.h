@@ -1,0 +1,12 @@
+#pragma once
+// The save file: the grid as sections "Row0".."Row7" of keys "Col0".."Col7", the found words as
+// the numbered list "Found", the rest in "Header".
+#include "GameState.h"
+
+class TBigIniFile;
+
+// Stores the game in the file's sections; values already there are replaced where they stand.
+void WriteSaveFile(TBigIniFile& file, const GameState& state);
+// Reads a game from the file into the save file's fields of state; a missing key reads as its
+// default. A "Count" larger than the "Found" section could hold reads only the keys it can.
+void ReadSaveFile(TBigIniFile& file, GameState& state);
