@@ -41,11 +41,11 @@ void ReadSaveFile(TBigIniFile& file, GameState& state) {
     state.LastRow = file.ReadInteger("Header", "LastRow", -1);
     state.LastCol = file.ReadInteger("Header", "LastCol", -1);
 
-    // Keys past the section's lines can only read empty: a damaged "Count" of two billion
-    // must not become two billion empty words.
+    // A section holds at most one word per line besides "Count": a damaged "Count" of two
+    // billion must not become two billion empty words.
     TStringList lines;
     file.ReadSectionValues("Found", lines);
-    const int32_t count = std::min(file.ReadInteger("Found", "Count", 0), lines.Count());
+    const int32_t count = std::min(file.ReadInteger("Found", "Count", 0), lines.Count() - 1);
     state.FoundWords.clear();
     for (int32_t i = 1; i <= count; ++i)
         state.FoundWords.push_back(file.ReadString("Found", std::to_string(i), ""));
