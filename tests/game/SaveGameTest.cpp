@@ -48,7 +48,7 @@ protected:
         game.NewGame();
         game.SetGrid(Board);
     }
-    ~SaveGameTest() override { fs::remove_all(folder); }
+    ~SaveGameTest() override { fs::remove_all(folder); } // tests run in parallel, each in its own folder
 
     // Two scored words, a fresh grid and a word in progress, picked from the board.
     void Play() {
@@ -74,7 +74,8 @@ protected:
         return path;
     }
 
-    const fs::path folder = fs::path(testing::TempDir()) / "zentrel-save-test";
+    const fs::path folder = fs::path(testing::TempDir()) / "zentrel-save-test" /
+                            testing::UnitTest::GetInstance()->current_test_info()->name();
     RecordingView view;
     Game game;
 };

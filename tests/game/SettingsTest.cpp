@@ -17,11 +17,12 @@ namespace fs = std::filesystem;
 class SettingsTest : public testing::Test {
 protected:
     SettingsTest() { fs::create_directories(folder); }
-    ~SettingsTest() override { fs::remove_all(folder); }
+    ~SettingsTest() override { fs::remove_all(folder); } // tests run in parallel, each in its own folder
 
     void WriteConfig(const std::string& text) { std::ofstream(config, std::ios::binary) << text; }
 
-    const fs::path folder = fs::path(testing::TempDir()) / "zentrel-settings-test";
+    const fs::path folder = fs::path(testing::TempDir()) / "zentrel-settings-test" /
+                            testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string config = (folder / "ZentrelV2.cfg").string();
 };
 
