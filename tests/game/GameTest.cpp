@@ -2,6 +2,7 @@
 
 #include "GroupDigits.h"
 #include "RecordingView.h"
+#include "TestBoard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
-
-const std::array<std::string, GridSize> Board = {
-    "CATDOGXY", //
-    "QAERTYUI", //
-    "ASTFGHJK", //
-    "ZXCVBNMP", //
-    "POIUYTRE", //
-    "LKJHGFDS", //
-    "MNBVCXZQ", //
-    "ABCDEFGH", //
-};
 
 class GameTest : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "IniFileIO.h"
 #include "RecordingView.h"
 #include "uBigIni.h"
+#include "TestBoard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,17 +19,6 @@ using testing::IsEmpty;
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::array<std::string, GridSize> Board = {
-    "CATDOGXY", //
-    "QAERTYUI", //
-    "ASTFGHJK", //
-    "ZXCVBNMP", //
-    "POIUYTRE", //
-    "LKJHGFDS", //
-    "MNBVCXZQ", //
-    "ABCDEFGH", //
-};
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

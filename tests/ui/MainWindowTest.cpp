@@ -3,6 +3,7 @@
 #include "uMain.h"
 #include "uWarning.h"
 #include "ZentrelApplication.h"
+#include "TestBoard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,17 +19,6 @@
 #include <stdexcept>
 
 namespace {
-
-const std::array<std::string, GridSize> Board = {
-    "CATDOGXY", //
-    "QAERTYUI", //
-    "ASTFGHJK", //
-    "ZXCVBNMP", //
-    "POIUYTRE", //
-    "LKJHGFDS", //
-    "MNBVCXZQ", //
-    "ABCDEFGH", //
-};
 
 class MainWindowTest : public testing::Test {
 protected:
