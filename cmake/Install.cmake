@@ -2,6 +2,7 @@
 #   lib/zentrel/   the program with its dictionary beside it, where it looks for it
 #   bin/zentrel    a relative link to the program; the program resolves its own folder
 #                  through the link, so it still finds its dictionary
+#   games/zentrel  the same link where Debian's policy puts games
 #   share/...      launcher, icons, save-file type, AppStream data, manual page, documents
 # Tests, benchmarks and tools have no install rules and stay in the build tree.
 
@@ -12,6 +13,7 @@ install(FILES data/english.dict data/english.dict.copyright DESTINATION lib/zent
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-bin)
 file(CREATE_LINK ../lib/zentrel/zentrel ${CMAKE_BINARY_DIR}/install-bin/zentrel SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/install-bin/zentrel DESTINATION bin)
+install(FILES ${CMAKE_BINARY_DIR}/install-bin/zentrel DESTINATION games)
 
 set(ZENTREL_MAINTAINER "Norvane Design <feedback@norvane.example.com>")
 set(ZENTREL_DEB_RELEASE 1)
@@ -19,6 +21,7 @@ add_subdirectory(desktop)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zentrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Norvane Design")
 set(CPACK_PACKAGE_CONTACT "${ZENTREL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-finding game on a grid of letters")
