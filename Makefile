@@ -4,8 +4,12 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# `make install` puts the game below $(PREFIX), staged below $(DESTDIR) when that is set.
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: deps build run test test-asan fuzz bench clean
+.PHONY: deps build run test test-asan fuzz bench install package screenshot \
+        check-desktop check-install check-package clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +46,26 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, in $(BUILD)/packages.
+package: build
+	cmake --build $(BUILD) --target package
+
+# Redraws docs/screenshot.png, the picture in the README.
+screenshot: build
+	scripts/make-screenshot $(BUILD)
+
+check-desktop: deps
+	scripts/check-desktop-files
+
+check-install: build
+	scripts/check-install $(BUILD)
+
+check-package: build
+	scripts/check-package $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
