@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<Sample> game, bare;
     for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine
-        bare.push_back(RunOnce(folder / "bench_startup_bare"));
-        game.push_back(RunOnce(folder / "bench_startup_zentrel"));
+        bare.push_back(RunOnce(folder / "startup_bare"));
+        game.push_back(RunOnce(folder / "startup_zentrel"));
     }
     const Sample g = Median(game), b = Median(bare);
     std::printf("platform %s, %d runs each, medians\n", getenv("QT_QPA_PLATFORM"), runs);
