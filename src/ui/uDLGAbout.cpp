@@ -110,12 +110,16 @@ public:
 class TemporaryFile {
 public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryFile() { std::remove(path_.c_str()); }
+    ~TemporaryFile() {
+        if (!removed_)
+            std::remove(path_.c_str());
+    }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     const std::string& Path() const { return path_; }
-    void Remove() const {
+    void Remove() {
+        removed_ = true;
         if (std::remove(path_.c_str()) != 0 && errno != ENOENT)
             throw std::system_error(errno, std::generic_category(),
                                     "Cannot delete \"" + path_ + "\"");
@@ -123,6 +127,7 @@ public:
 
 private:
     std::string path_;
+    bool removed_ = false;
 };
 
 // The numbered list "ReleaseNotes" as ReadNumberedList reads it, with the count limited.
@@ -352,7 +357,7 @@ bool TfrmDLGAbout::DownloadFile(const std::string& url, const std::string& targe
 
 void TfrmDLGAbout::SpeedButton3Click() {
     // The download creates the file afresh, so nothing that had its name before is ever read.
-    const TemporaryFile definition(TickTempFileName(".norvaneUDF"));
+    TemporaryFile definition(TickTempFileName(".norvaneUDF"));
     bool downloaded = false;
     try {
         downloaded = DownloadFile(updateFileURL, definition.Path());
