@@ -316,7 +316,7 @@ void TfrmDLGAbout::lblHLGoogleMouseLeave(QLabel* label) {
 
 void TfrmDLGAbout::SpeedButton1Click() {
     const std::string subject = ui.txtFeedbackSubject->text().toStdString();
-    // The mail client gets the lines as the edit control of the original platform holds them.
+    // A mail body ends its lines with CR LF.
     const std::string message = ui.memMessage->toPlainText().replace('\n', "\r\n").toStdString();
     const std::string url = std::string("mailto:") + FeedbackAddress +
                             "?subject=ZentrelV2%20Feedback_" + URLEncode(subject, false) +
