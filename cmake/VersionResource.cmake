@@ -9,18 +9,12 @@ function(zentrel_version_resource)
     if(NOT V_PRODUCT_VERSION)
         set(V_PRODUCT_VERSION 0.0.0.0)
     endif()
-    math(EXPR language "${V_LANGUAGE}" OUTPUT_FORMAT HEXADECIMAL)
-    math(EXPR code_page "${V_CODE_PAGE}" OUTPUT_FORMAT HEXADECIMAL)
     # The string table's key: language and code page as four upper-case hex digits each.
-    string(REGEX REPLACE "^0x" "" language_hex "${language}")
-    string(REGEX REPLACE "^0x" "" code_page_hex "${code_page}")
-    string(LENGTH "000${language_hex}" l)
-    math(EXPR l "${l} - 4")
-    string(SUBSTRING "000${language_hex}" ${l} 4 language_hex)
-    string(LENGTH "000${code_page_hex}" l)
-    math(EXPR l "${l} - 4")
-    string(SUBSTRING "000${code_page_hex}" ${l} 4 code_page_hex)
-    string(TOUPPER "${language_hex}${code_page_hex}" key)
+    math(EXPR language "0x10000 + ${V_LANGUAGE}" OUTPUT_FORMAT HEXADECIMAL)
+    math(EXPR code_page "0x10000 + ${V_CODE_PAGE}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${language}" 3 4 language)
+    string(SUBSTRING "${code_page}" 3 4 code_page)
+    string(TOUPPER "${language}${code_page}" key)
 
     set(strings)
     foreach(pair IN LISTS V_STRINGS)
@@ -31,7 +25,7 @@ function(zentrel_version_resource)
     add_custom_command(OUTPUT ${bin}
         COMMAND make_version_resource ${bin}
             --file-version ${V_FILE_VERSION} --product-version ${V_PRODUCT_VERSION}
-            --translation ${language} ${code_page} --table ${key} ${strings}
+            --translation ${V_LANGUAGE} ${V_CODE_PAGE} --table ${key} ${strings}
         DEPENDS make_version_resource
         COMMENT "Writing the version resource of ${V_TARGET}"
         VERBATIM)

@@ -291,7 +291,8 @@ bool CollectTexts(std::span<const uint8_t> raw, const TNode& node, int depth,
     if (depth > MaxDepth)
         return false;
     if (node.Type == 1)
-        texts.push_back({node.Start, Utf8FromUtf16(&raw[node.ValueStart], node.ValueBytes / 2)});
+        texts.push_back(
+            {node.Start, Utf8FromUtf16(raw.data() + node.ValueStart, node.ValueBytes / 2)});
     return ForEachChild(
         raw, node, [&](const TNode& child) { return CollectTexts(raw, child, depth + 1, texts); });
 }

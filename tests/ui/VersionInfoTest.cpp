@@ -77,6 +77,12 @@ TEST(VersionInfoTest, OwnExecutableCarriesItsVersionResource) {
     }
 }
 
+TEST(VersionInfoTest, StrippedExecutableKeepsItsVersionResource) {
+    const TVersionInfo info(ZENTREL_STRIPPED);
+    EXPECT_EQ(info.GetFileVersion(), "2.0.0.18");
+    EXPECT_EQ(info.GetValue("ProductVersion"), "v1.0.0.0");
+}
+
 TEST(VersionInfoTest, FilesWithoutResourceAnswerEmpty) {
     for (const std::string& file :
          {Fixtures + "missing.dll", Fixtures, std::string(), Fixtures + "v.rc",
@@ -215,10 +221,12 @@ TEST(VersionInfoTest, TruncatedFilesGiveAllOrNothing) {
 TEST(VersionInfoTest, TruncatedExecutableGivesNothing) {
     const std::vector<uint8_t> bytes = ReadBytes(Executable);
     TScratchFile scratch;
+    const std::string& path = scratch.Write(bytes, bytes.size());
     // The section table sits at the end of the file.
-    for (const size_t cut : {size_t{1}, size_t{64}, bytes.size() / 2})
-        EXPECT_EQ(Answers(TVersionInfo(scratch.Write(bytes, bytes.size() - cut))), EmptyAnswers)
-            << cut;
+    for (const size_t length : {bytes.size() - 1, bytes.size() - 64, bytes.size() / 2}) {
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(length)), 0);
+        EXPECT_EQ(Answers(TVersionInfo(path)), EmptyAnswers) << length;
+    }
 }
 
 // Writes value as a little-endian number of size bytes at offset.
