@@ -7,6 +7,7 @@
 #include "Pictures.h"
 #include "Settings.h"
 #include "uAsk.h"
+#include "uDLGAbout.h"
 #include "uDLGOptions.h"
 #include "uWarning.h"
 #include "ZentrelApplication.h"
@@ -81,6 +82,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
     connect(ui.btnSave, &QAction::triggered, this, Guarded([this] { btnSaveClick(); }));
     connect(ui.btnSaveAs, &QAction::triggered, this, Guarded([this] { btnSaveAsClick(); }));
     connect(ui.btnSettings, &QAction::triggered, this, Guarded([this] { btnSettingsClick(); }));
+    connect(ui.btnAbout, &QAction::triggered, this, Guarded([this] { btnAboutClick(); }));
     connect(&tmrUpdate, &QTimer::timeout, this, &TfrmMain::tmrUpdateTimer);
 
     FormCreate(arguments);
@@ -263,6 +265,11 @@ void TfrmMain::btnSettingsClick() {
     game.State.DictFile = settings.DictFile;
     WritePlayerSettings(ConfigFileName, settings);
     SetStatus("Settings Changed!");
+}
+
+void TfrmMain::btnAboutClick() {
+    TfrmDLGAbout about(this);
+    about.exec();
 }
 
 void TfrmMain::tmrUpdateTimer() {

@@ -48,6 +48,7 @@ private:
     void btnSaveClick();
     void btnSaveAsClick();
     void btnSettingsClick();
+    void btnAboutClick();
     void tmrUpdateTimer();
 
     // GameView

@@ -9,10 +9,14 @@ std::string AppendBackslash(const std::string& path) {
     return path + '/';
 }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    return exe.parent_path().string();
+    return exe.string();
+}
+
+std::string ExecutableFolder() {
+    return std::filesystem::path(ExecutablePath()).parent_path().string();
 }

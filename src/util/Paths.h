@@ -6,6 +6,10 @@
 // an empty path stays empty.
 std::string AppendBackslash(const std::string& path);
 
+// The full path of the running executable, symbolic links resolved; empty when the platform
+// cannot tell.
+std::string ExecutablePath();
+
 // The folder of the running executable, symbolic links resolved, without a trailing
 // separator; empty when the platform cannot tell.
 std::string ExecutableFolder();
