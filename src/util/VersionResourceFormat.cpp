@@ -1,5 +1,7 @@
 #include "VersionResourceFormat.h"
+
 #include "FileVersionResource.h"
+#include "Utf16.h"
 
 #include <cstring>
 #include <string>
@@ -226,42 +228,12 @@ bool ForEachChild(std::span<const uint8_t> raw, const TNode& node, Visit&& visit
     return true;
 }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16LE units up to the first NUL as UTF-8; unpaired surrogates become U+FFFD.
+// UTF-16LE units up to the first NUL as UTF-8.
 std::string Utf8FromUtf16(const uint8_t* p, uint32_t units) {
-    std::string out;
-    for (uint32_t i = 0; i < units; ++i) {
-        const uint32_t u = U16(p + 2 * i);
-        if (u == 0)
-            break;
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
-            const uint32_t low = U16(p + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
-    }
-    return out;
+    uint32_t length = 0;
+    while (length < units && U16(p + 2 * length) != 0)
+        ++length;
+    return Utf16ToUtf8({reinterpret_cast<const char*>(p), 2 * size_t{length}}, false);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
