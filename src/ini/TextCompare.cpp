@@ -25,10 +25,8 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 uint32_t HashText(std::string_view text) {
-    uint32_t hash = 2166136261u; // FNV-1a; TSectionLines::NameHashOf computes the same
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(FoldAscii(c));
-        hash *= 16777619u;
-    }
-    return hash == 0 ? 1 : hash;
+    uint32_t hash = HashStart;
+    for (const char c : text)
+        hash = HashStep(hash, c);
+    return HashEnd(hash);
 }

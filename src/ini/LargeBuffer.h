@@ -1,0 +1,15 @@
+#pragma once
+// Memory for a whole file or a table as large as one. Blocks of 2 MiB and more are mapped on
+// their own and asked to be backed by 2 MiB pages: with 4 KiB pages, the page faults of a 20 MB
+// file cost more than reading it.
+#include <cstddef>
+#include <memory>
+
+struct TLargeFree {
+    size_t Mapped = 0; // bytes mapped; 0 when the block came from operator new
+    void operator()(char* Block) const;
+};
+using TLargeBytes = std::unique_ptr<char[], TLargeFree>;
+
+// Size uninitialised bytes, aligned for any object type. Throws std::bad_alloc.
+TLargeBytes AllocateLarge(size_t Size);
