@@ -2,13 +2,35 @@
 
 #include "TextCompare.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The first CR or LF in [Text, End], where End holds one: eight bytes at a time, since most of
+// a file's bytes are those of values on the way to their line end.
+char* FindLineEnd(char* Text, const char* End) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101ULL;
+        constexpr uint64_t highs = 0x8080808080808080ULL;
+        for (; End - Text >= 8; Text += 8) {
+            uint64_t word;
+            std::memcpy(&word, Text, 8);
+            const uint64_t lf = word ^ (ones * '\n');
+            const uint64_t cr = word ^ (ones * '\r');
+            // The lowest byte flagged is the first zero byte of lf or cr: the first line end.
+            const uint64_t found = (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
+            if (found != 0)
+                return Text + std::countr_zero(found) / 8;
+        }
+    }
+    while (!IsLineEnd(*Text))
+        ++Text;
+    return Text;
+}
 
 } // namespace
 
@@ -29,7 +51,9 @@ void TIniText::Split(const std::function<void(const TLoadedSection&)>& Found) {
     *end = '\n';
 
     // Every line but the last ends at a CR or LF: their number bounds the number of lines.
-    const size_t bound = static_cast<size_t>(std::count(data, end, '\n') + std::count(data, end, '\r')) + 1;
+    size_t bound = 1;
+    for (const char* c = data; c < end; ++c)
+        bound += IsLineEnd(*c);
     FLines = AllocateLarge(bound * sizeof(TLoadedLine));
     auto* const lines = reinterpret_cast<TLoadedLine*>(FLines.get());
     size_t used = 0;
@@ -60,8 +84,8 @@ void TIniText::Split(const std::function<void(const TLoadedSection&)>& Found) {
             }
             hash = HashStep(hash, *stop);
         }
-        while (!IsLineEnd(*stop))
-            ++stop;
+        if (!IsLineEnd(*stop))
+            stop = FindLineEnd(stop, end);
         const bool crLf = stop < end && stop[0] == '\r' && stop + 1 < end && stop[1] == '\n';
         char* const next = stop < end ? stop + (crLf ? 2 : 1) : end;
         const auto length = static_cast<size_t>(stop - line);

@@ -159,12 +159,15 @@ void TSectionLines::Reindex() {
 }
 
 int32_t TSectionLines::IndexOfName(std::string_view Name) {
-    if (Name.find('=') != std::string_view::npos)
-        return -1;
-    // Loaded lines hold no line break, and NameAt relies on it.
-    if (FLoaded && Name.find_first_of("\r\n") != std::string_view::npos)
-        return -1;
-    const uint32_t hash = HashText(Name);
+    // One pass for the hash and for the characters no name of a line here can hold: "=" in
+    // none, CR and LF in no loaded line (which NameAt relies on).
+    uint32_t hash = HashStart;
+    for (const char c : Name) {
+        if (c == '=' || (FLoaded && (c == '\r' || c == '\n')))
+            return -1;
+        hash = HashStep(hash, c);
+    }
+    hash = HashEnd(hash);
     const auto count = static_cast<size_t>(Count());
     if (count > IndexThreshold) {
         if (!FIndexed)
