@@ -1,38 +1,10 @@
 #include "IniText.h"
 
+#include "LineEnd.h"
 #include "TextCompare.h"
 
-#include <bit>
 #include <cstring>
 #include <stdexcept>
-
-namespace {
-
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-// The first CR or LF in [Text, End], where End holds one: eight bytes at a time, since most of
-// a file's bytes are those of values on the way to their line end.
-char* FindLineEnd(char* Text, const char* End) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t ones = 0x0101010101010101ULL;
-        constexpr uint64_t highs = 0x8080808080808080ULL;
-        for (; End - Text >= 8; Text += 8) {
-            uint64_t word;
-            std::memcpy(&word, Text, 8);
-            const uint64_t lf = word ^ (ones * '\n');
-            const uint64_t cr = word ^ (ones * '\r');
-            // The lowest byte flagged is the first zero byte of lf or cr: the first line end.
-            const uint64_t found = (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
-            if (found != 0)
-                return Text + std::countr_zero(found) / 8;
-        }
-    }
-    while (!IsLineEnd(*Text))
-        ++Text;
-    return Text;
-}
-
-} // namespace
 
 TIniText::TIniText(TFileContent Content) : FContent(std::move(Content)) {}
 
@@ -50,10 +22,7 @@ void TIniText::Split(const std::function<void(const TLoadedSection&)>& Found) {
     // The data ends with a line end of its own, so no scan has to watch for the end.
     *end = '\n';
 
-    // Every line but the last ends at a CR or LF: their number bounds the number of lines.
-    size_t bound = 1;
-    for (const char* c = data; c < end; ++c)
-        bound += IsLineEnd(*c);
+    const size_t bound = LineBound(data, end);
     FLines = AllocateLarge(bound * sizeof(TLoadedLine));
     auto* const lines = reinterpret_cast<TLoadedLine*>(FLines.get());
     size_t used = 0;
@@ -72,9 +41,9 @@ void TIniText::Split(const std::function<void(const TLoadedSection&)>& Found) {
         Found(section);
     };
 
-    for (char* line = data; line < end;) {
+    for (const char* line = data; line < end;) {
         // The name is hashed on the way to the line end, as HashText does.
-        char* stop = line;
+        const char* stop = line;
         uint32_t nameHash = 0;
         uint32_t hash = HashStart;
         for (; !IsLineEnd(*stop); ++stop) {
@@ -87,7 +56,7 @@ void TIniText::Split(const std::function<void(const TLoadedSection&)>& Found) {
         if (!IsLineEnd(*stop))
             stop = FindLineEnd(stop, end);
         const bool crLf = stop < end && stop[0] == '\r' && stop + 1 < end && stop[1] == '\n';
-        char* const next = stop < end ? stop + (crLf ? 2 : 1) : end;
+        const char* const next = stop < end ? stop + (crLf ? 2 : 1) : end;
         const auto length = static_cast<size_t>(stop - line);
 
         if (length >= 2 && line[0] == '[' && stop[-1] == ']') {

@@ -1,6 +1,7 @@
 #include "LargeBuffer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -41,4 +42,11 @@ TLargeBytes AllocateLarge(size_t Size) {
     // Only a hint: where the kernel has no huge pages the block simply has small ones.
     madvise(block, size, MADV_HUGEPAGE);
     return TLargeBytes(block, TLargeFree{size});
+}
+
+TLargeBytes AllocateLargeZeroed(size_t Size) {
+    TLargeBytes block = AllocateLarge(Size);
+    if (block.get_deleter().Mapped == 0)
+        std::memset(block.get(), 0, Size);
+    return block;
 }

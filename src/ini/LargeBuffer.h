@@ -13,3 +13,5 @@ using TLargeBytes = std::unique_ptr<char[], TLargeFree>;
 
 // Size uninitialised bytes, aligned for any object type. Throws std::bad_alloc.
 TLargeBytes AllocateLarge(size_t Size);
+// The same, all zero: fresh mapped pages already are, so large blocks cost no pass to clear.
+TLargeBytes AllocateLargeZeroed(size_t Size);
