@@ -5,6 +5,8 @@
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
+    if (a == b) // names are mostly looked up as they are written
+        return true;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i]))
             return false;
