@@ -143,6 +143,8 @@ void TAtomicFileWriter::Flush() {
 }
 
 void TAtomicFileWriter::Write(std::string_view Bytes) {
+    if (Bytes.empty())
+        return;
     if (FUsed + Bytes.size() > FBufferSize) {
         Flush();
         // What would fill the buffer goes straight to the file instead of through it.
