@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr size_t PopulatedFrom = size_t{64} << 10;
 constexpr size_t HugePage = size_t{2} << 20;
 
 } // namespace
@@ -20,12 +21,20 @@ void TLargeFree::operator()(char* Block) const {
 }
 
 TLargeBytes AllocateLarge(size_t Size) {
-    if (Size < HugePage)
+    if (Size < PopulatedFrom)
         return TLargeBytes(static_cast<char*>(::operator new(Size == 0 ? 1 : Size)));
-    // Map one huge page more than needed and give back the parts outside a 2 MiB boundary,
-    // so that every whole 2 MiB of the block can be one page.
     static const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const size_t size = (Size + pageSize - 1) / pageSize * pageSize;
+    if (Size < HugePage) {
+        // Every page in one call: a fault for each would cost more than the bytes put there.
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        return TLargeBytes(static_cast<char*>(mapped), TLargeFree{size});
+    }
+    // Map one huge page more than needed and give back the parts outside a 2 MiB boundary,
+    // so that every whole 2 MiB of the block can be one page.
     void* mapped = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)

@@ -1,7 +1,7 @@
 #pragma once
 // Memory for a whole file or a table as large as one. Blocks of 2 MiB and more are mapped on
-// their own and asked to be backed by 2 MiB pages: with 4 KiB pages, the page faults of a 20 MB
-// file cost more than reading it.
+// their own and asked to be backed by 2 MiB pages; blocks from 64 KiB are mapped with all their
+// pages at once. Taking a page fault for every 4 KiB of a file costs more than reading it.
 #include <cstddef>
 #include <memory>
 
