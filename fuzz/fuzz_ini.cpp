@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -71,6 +72,16 @@ void CheckRoundTrip(const std::string& path) {
         ini.WriteString(ScratchSection, "k", "v");
         ini.EraseSection(ScratchSection);
         ini.UpdateFile();
+    }
+    // Sections written as they were read must still give exactly the written format.
+    std::string rendered;
+    for (const std::string& line : loaded)
+        rendered += line + "\r\n";
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (written != rendered) {
+        std::fprintf(stderr, "written file differs from its lines\n");
+        std::abort();
     }
     TStringList reloaded;
     TBigIniFile(path).ReadAllLines(reloaded);

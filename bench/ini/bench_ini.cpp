@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,10 +25,15 @@ using TClock = std::chrono::steady_clock;
 
 struct TRun {
     double Milliseconds;
+    double CpuMilliseconds;
     long PeakKilobytes;
 };
 
-// Runs Job in a child process; its wall time from fork to exit and its peak resident memory.
+double Milliseconds(const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; }
+
+// Runs Job in a child process; its wall time from fork to exit, its processor time (user and
+// system: on a machine shared with other work it varies far less than the wall time) and its
+// peak resident memory.
 TRun RunInChild(const std::function<void()>& job) {
     std::fflush(nullptr);
     const auto start = TClock::now();
@@ -49,7 +55,8 @@ TRun RunInChild(const std::function<void()>& job) {
         WEXITSTATUS(status) != 0)
         throw std::runtime_error("benchmark child failed");
     const std::chrono::duration<double, std::milli> elapsed = TClock::now() - start;
-    return {elapsed.count(), usage.ru_maxrss};
+    return {elapsed.count(), Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime),
+            usage.ru_maxrss};
 }
 
 size_t Generate(const std::string& path, TIniShape shape) {
@@ -99,31 +106,38 @@ void CompareOnFile(const std::string& folder, const char* label, TIniShape shape
 
     std::printf("\n%s file: %.1f MB, %d sections of %d keys, median of %d runs\n", label,
                 size / 1e6, shape.Sections, shape.Keys, repeats);
-    std::printf("  %-16s %10s %8s %16s %10s\n", "", "time ms", "x floor", "peak MB > base",
-                "x file");
+    std::printf("  %-16s %10s %8s %10s %8s %16s %10s\n", "", "time ms", "x floor", "cpu ms",
+                "x floor", "peak MB > base", "x file");
     double floor = 0;
+    double cpuFloor = 0;
     for (const TContestant& contestant : contestants) {
         std::vector<double> times;
+        std::vector<double> cpuTimes;
         long peak = 0;
         for (int r = 0; r < repeats; ++r) {
             std::filesystem::copy_file(original, work,
                                        std::filesystem::copy_options::overwrite_existing);
             const TRun run = RunInChild([&] { contestant.Job(work, copy, shape); });
             times.push_back(run.Milliseconds);
+            cpuTimes.push_back(run.CpuMilliseconds);
             peak = std::max(peak, run.PeakKilobytes);
         }
         std::sort(times.begin(), times.end());
+        std::sort(cpuTimes.begin(), cpuTimes.end());
         const double median = times[times.size() / 2];
-        if (floor == 0)
+        const double cpu = cpuTimes[cpuTimes.size() / 2];
+        if (floor == 0) {
             floor = median;
+            cpuFloor = cpu;
+        }
         const bool forked = contestant.Name[0] != 'c'; // cp is a fresh program, not a fork
         const double above = forked ? static_cast<double>(peak - baseKilobytes) * 1024.0 : 0.0;
         if (forked)
-            std::printf("  %-16s %10.1f %8.1f %16.1f %10.2f\n", contestant.Name, median,
-                        median / floor, above / 1e6, above / size);
+            std::printf("  %-16s %10.1f %8.1f %10.1f %8.1f %16.1f %10.2f\n", contestant.Name,
+                        median, median / floor, cpu, cpu / cpuFloor, above / 1e6, above / size);
         else
-            std::printf("  %-16s %10.1f %8.1f %16s %10s\n", contestant.Name, median, 1.0, "-",
-                        "-");
+            std::printf("  %-16s %10.1f %8.1f %10.1f %8.1f %16s %10s\n", contestant.Name, median,
+                        1.0, cpu, 1.0, "-", "-");
     }
     std::filesystem::remove(original);
     std::filesystem::remove(work);

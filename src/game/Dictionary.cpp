@@ -1,11 +1,13 @@
 #include "Dictionary.h"
 
+#include "LineEnd.h"
 #include "Utf16.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -28,8 +30,10 @@ uint64_t FoldedHash(const char* data, size_t length) {
         hash ^= hash >> 29;
     }
     if (i < length) {
+        // Byte by byte: a copy of a variable length would be a call for every word.
         uint64_t chunk = 0;
-        std::memcpy(&chunk, data + i, length - i);
+        for (size_t j = i; j < length; ++j)
+            chunk |= static_cast<uint64_t>(static_cast<unsigned char>(data[j])) << (8 * (j - i));
         hash = (hash ^ (chunk | (CaseBits >> (8 * (8 - (length - i)))))) * Multiplier;
     }
     hash ^= hash >> 32;
@@ -41,42 +45,21 @@ char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-bool IsLineEnd(char c) {
-    return c == '\n' || c == '\r';
-}
-
-struct Entry {
-    uint32_t Offset;
-    uint32_t Length;
-    uint64_t Hash;
-};
-
-// Calls add(offset, length) for each line of text[begin, size).
+// Calls add(offset, length) for each line of text[begin, size); text[size] is a line end.
 template <typename Add>
 void ForEachLine(const char* text, size_t begin, size_t size, Add add) {
-    auto find = [&](char c, size_t from) {
-        const void* hit = std::memchr(text + from, c, size - from);
-        return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text) : size;
-    };
-    size_t nextLineFeed = find('\n', begin);
-    size_t nextCarriageReturn = find('\r', begin); // size when there is none: never looked for again
-    for (size_t pos = begin; pos < size;) {
-        if (nextLineFeed < pos)
-            nextLineFeed = find('\n', pos);
-        if (nextCarriageReturn < pos)
-            nextCarriageReturn = find('\r', pos);
-        const size_t lineEnd = std::min(nextLineFeed, nextCarriageReturn);
-        add(pos, lineEnd - pos);
-        if (lineEnd == size)
+    const char* const end = text + size;
+    for (const char* line = text + begin; line < end;) {
+        const char* stop = FindLineEnd(line, end);
+        add(static_cast<size_t>(line - text), static_cast<size_t>(stop - line));
+        if (stop == end)
             break;
-        pos = lineEnd + 1;
-        if (text[lineEnd] == '\r' && pos < size && text[pos] == '\n')
-            ++pos;
+        line = stop + (stop[0] == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
     }
 }
 
 struct FileContent {
-    std::unique_ptr<char[]> Bytes; // one spare byte after Size
+    TLargeBytes Bytes; // one spare byte after Size
     size_t Size = 0;
 };
 
@@ -91,12 +74,13 @@ FileContent ReadWholeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail(errno);
-    size_t capacity = static_cast<size_t>(info.st_size) + 1;
-    FileContent content{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    // Room for the spare byte and one more, so that the read which finds the end needs none.
+    size_t capacity = static_cast<size_t>(info.st_size) + 2;
+    FileContent content{AllocateLarge(capacity), 0};
     for (;;) {
         if (content.Size + 1 == capacity) { // the file grew while we read it
             capacity *= 2;
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            TLargeBytes larger = AllocateLarge(capacity);
             std::memcpy(larger.get(), content.Bytes.get(), content.Size);
             content.Bytes = std::move(larger);
         }
@@ -128,12 +112,12 @@ bool Dictionary::LoadFromFile(const std::string& path) {
 }
 
 void Dictionary::LoadFromBytes(std::string_view bytes) {
-    auto text = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+    TLargeBytes text = AllocateLarge(bytes.size() + 1);
     std::memcpy(text.get(), bytes.data(), bytes.size());
     Load(std::move(text), bytes.size());
 }
 
-void Dictionary::Load(std::unique_ptr<char[]> text, size_t size) {
+void Dictionary::Load(TLargeBytes text, size_t size) {
     const std::string_view bytes(text.get(), size);
     size_t begin = 0;
     if (bytes.starts_with("\xEF\xBB\xBF")) {
@@ -141,49 +125,57 @@ void Dictionary::Load(std::unique_ptr<char[]> text, size_t size) {
     } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         const std::string decoded = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
         size = decoded.size();
-        text = std::make_unique_for_overwrite<char[]>(size + 1);
+        text = AllocateLarge(size + 1);
         std::memcpy(text.get(), decoded.data(), size);
     }
-    if (size >= Empty)
+    if (size > MaxSize)
         throw std::length_error("The dictionary file is larger than 4 GB.");
     text[size] = '\n'; // every entry, the last included, ends at a line end
-    Index(std::move(text), begin, size);
-}
-
-void Dictionary::Index(std::unique_ptr<char[]> text, size_t begin, size_t size) {
-    std::vector<Entry> entries;
-    entries.reserve((size - begin) / 8 + 16);
-    ForEachLine(text.get(), begin, size, [&](size_t offset, size_t length) {
-        entries.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(length),
-                           FoldedHash(text.get() + offset, length)});
-    });
-
     Text = std::move(text);
-    EntryCount = entries.size();
-    Slots.assign(std::bit_ceil(entries.size() * 2 + 2), Slot{Empty, 0});
-
-    // The table is far larger than the caches: fetch slots a little ahead of their use.
-    constexpr size_t Ahead = 16;
-    const size_t mask = Slots.size() - 1;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i + Ahead < entries.size())
-            __builtin_prefetch(&Slots[entries[i + Ahead].Hash & mask], 1);
-        Insert(entries[i].Offset, entries[i].Length, entries[i].Hash);
-    }
+    Index(begin, size);
 }
 
-void Dictionary::Insert(uint32_t offset, size_t length, uint64_t hash) {
-    const size_t mask = Slots.size() - 1;
-    const auto tag = static_cast<uint32_t>(hash >> 32);
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = Slots[i];
-        if (slot.Offset == Empty) {
-            slot = {offset, tag};
-            return;
-        }
-        if (slot.HashTag == tag && EntryEquals(slot.Offset, {Text.get() + offset, length}))
-            return; // a duplicate line finds the same words
-    }
+void Dictionary::Index(size_t begin, size_t size) {
+    const char* text = Text.get();
+    const size_t slotCount = std::bit_ceil(LineBound(text + begin, text + size) * 2 + 2);
+    // Empty until the table is complete, should the allocation fail.
+    EntryCount = 0;
+    SlotCount = 0;
+    SlotBytes = AllocateLargeZeroed(slotCount * sizeof(Slot)); // all slots free
+    SlotCount = slotCount;
+
+    // The table is far larger than the caches: each slot is fetched while the entries before it
+    // are inserted, so a line waits in a small ring between its hash and its insertion.
+    struct Pending {
+        uint32_t Offset;
+        uint64_t Hash;
+    };
+    constexpr size_t Ahead = 16;
+    Pending ring[Ahead];
+    const size_t mask = SlotCount - 1;
+    size_t count = 0;
+    ForEachLine(text, begin, size, [&](size_t offset, size_t length) {
+        const uint64_t hash = FoldedHash(text + offset, length);
+        __builtin_prefetch(&Slots()[hash & mask], 1);
+        Pending& pending = ring[count % Ahead];
+        if (count >= Ahead)
+            Insert(pending.Offset, pending.Hash);
+        pending = {static_cast<uint32_t>(offset), hash};
+        ++count;
+    });
+    for (size_t i = count > Ahead ? count - Ahead : 0; i < count; ++i)
+        Insert(ring[i % Ahead].Offset, ring[i % Ahead].Hash);
+    EntryCount = count;
+}
+
+void Dictionary::Insert(uint32_t offset, uint64_t hash) {
+    // Duplicate lines get slots of their own: comparing them would read the text at random
+    // places, and a lookup stops at the first equal entry anyway.
+    const size_t mask = SlotCount - 1;
+    size_t i = hash & mask;
+    while (Slots()[i].Entry != 0)
+        i = (i + 1) & mask;
+    Slots()[i] = {offset + 1, static_cast<uint32_t>(hash >> 32)};
 }
 
 bool Dictionary::EntryEquals(uint32_t offset, std::string_view word) const {
@@ -196,16 +188,16 @@ bool Dictionary::EntryEquals(uint32_t offset, std::string_view word) const {
 }
 
 bool Dictionary::Contains(std::string_view word) const {
-    if (Slots.empty())
+    if (SlotCount == 0)
         return false;
     const uint64_t hash = FoldedHash(word.data(), word.size());
     const auto tag = static_cast<uint32_t>(hash >> 32);
-    const size_t mask = Slots.size() - 1;
+    const size_t mask = SlotCount - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = Slots[i];
-        if (slot.Offset == Empty)
+        const Slot& slot = Slots()[i];
+        if (slot.Entry == 0)
             return false;
-        if (slot.HashTag == tag && EntryEquals(slot.Offset, word))
+        if (slot.HashTag == tag && EntryEquals(slot.Entry - 1, word))
             return true;
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The word list every word is checked against: one entry per line of the dictionary file,
 // looked up whole and without regard to ASCII letter case, in constant time.
+#include "LargeBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class Dictionary {
 public:
@@ -26,19 +26,22 @@ public:
 
 private:
     struct Slot {
-        uint32_t Offset; // into Text; Empty marks a free slot
+        uint32_t Entry; // 1 + the entry's offset into Text; 0 marks a free slot
         uint32_t HashTag;
     };
-    static constexpr uint32_t Empty = UINT32_MAX;
+    static constexpr uint32_t MaxSize = UINT32_MAX - 1; // of Text, in bytes
 
     // Takes text[0, size) with one spare byte after it.
-    void Load(std::unique_ptr<char[]> text, size_t size);
-    void Index(std::unique_ptr<char[]> text, size_t begin, size_t size);
-    void Insert(uint32_t offset, size_t length, uint64_t hash);
+    void Load(TLargeBytes text, size_t size);
+    void Index(size_t begin, size_t size);
+    void Insert(uint32_t offset, uint64_t hash);
     bool EntryEquals(uint32_t offset, std::string_view word) const;
 
     // Entries stand in Text, each ended by CR or LF; one LF follows the last byte.
-    std::unique_ptr<char[]> Text;
+    TLargeBytes Text;
     size_t EntryCount = 0;
-    std::vector<Slot> Slots; // open addressing, linear probing, size a power of two
+    // Open addressing, linear probing; SlotCount is a power of two, or 0 before a load.
+    TLargeBytes SlotBytes;
+    size_t SlotCount = 0;
+    Slot* Slots() const { return reinterpret_cast<Slot*>(SlotBytes.get()); }
 };

@@ -1,11 +1,12 @@
 #include "IniFileIO.h"
 
+#include "LargeBuffer.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,20 +15,6 @@ namespace {
 constexpr size_t DefaultChunkSize = 1 << 16;
 
 size_t ChunkSizeOf(int32_t size) { return size > 0 ? static_cast<size_t>(size) : DefaultChunkSize; }
-
-// A buffer of Size bytes. Large ones are mapped with their pages populated in one call: taking
-// a page fault for every 4 KiB of a 20 MB file costs more than reading it.
-std::shared_ptr<char[]> AllocateBuffer(size_t size) {
-    constexpr size_t MappedFrom = 1 << 20;
-    if (size < MappedFrom)
-        return std::shared_ptr<char[]>(new char[size]);
-    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (pages == MAP_FAILED)
-        throw std::bad_alloc();
-    return std::shared_ptr<char[]>(static_cast<char*>(pages),
-                                   [size](char* mapped) { munmap(mapped, size); });
-}
 
 // The path a write must replace: the final target when FileName is a symbolic link.
 std::string ResolvedTarget(const std::string& fileName) {
@@ -82,11 +69,11 @@ std::optional<TFileContent> ReadWholeFile(const std::string& FileName, int32_t C
 
     const size_t chunk = ChunkSizeOf(ChunkSize);
     size_t capacity = static_cast<size_t>(info.st_size) + 1;
-    TFileContent content{AllocateBuffer(capacity), 0};
+    TFileContent content{AllocateLarge(capacity), 0};
     for (;;) {
         if (content.Size == capacity) { // the file grew while being read
             capacity *= 2;
-            std::shared_ptr<char[]> larger = AllocateBuffer(capacity);
+            std::shared_ptr<char[]> larger = AllocateLarge(capacity);
             std::memcpy(larger.get(), content.Data.get(), content.Size);
             content.Data = std::move(larger);
         }
@@ -119,7 +106,6 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& FileName, int32_t Buffer
     struct stat old {};
     if (stat(FFileName.c_str(), &old) == 0 && fchmod(FFd, old.st_mode & 07777) != 0)
         Fail(errno);
-    FBuffer.reset(new char[FBufferSize]);
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
@@ -136,10 +122,10 @@ void TAtomicFileWriter::Fail(int Error) {
     throw EIniIOError("Cannot write", FFileName, {Error, std::generic_category()});
 }
 
-void TAtomicFileWriter::Flush() {
+void TAtomicFileWriter::WriteAll(const char* Bytes, size_t Size) {
     size_t done = 0;
-    while (done < FUsed) {
-        const ssize_t wrote = WriterCalls().Write(FFd, FBuffer.get() + done, FUsed - done);
+    while (done < Size) {
+        const ssize_t wrote = WriterCalls().Write(FFd, Bytes + done, Size - done);
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
@@ -149,18 +135,28 @@ void TAtomicFileWriter::Flush() {
             Fail(ENOSPC);
         done += static_cast<size_t>(wrote);
     }
+}
+
+void TAtomicFileWriter::Flush() {
+    WriteAll(FBuffer.get(), FUsed);
     FUsed = 0;
 }
 
 void TAtomicFileWriter::Write(std::string_view Bytes) {
-    while (!Bytes.empty()) {
-        if (FUsed == FBufferSize)
-            Flush();
-        const size_t part = std::min(Bytes.size(), FBufferSize - FUsed);
-        std::memcpy(FBuffer.get() + FUsed, Bytes.data(), part);
-        FUsed += part;
-        Bytes.remove_prefix(part);
+    if (Bytes.empty())
+        return;
+    if (FUsed + Bytes.size() > FBufferSize) {
+        Flush();
+        // What would fill the buffer goes straight to the file instead of through it.
+        if (Bytes.size() >= FBufferSize) {
+            WriteAll(Bytes.data(), Bytes.size());
+            return;
+        }
     }
+    if (!FBuffer)
+        FBuffer.reset(new char[FBufferSize]);
+    std::memcpy(FBuffer.get() + FUsed, Bytes.data(), Bytes.size());
+    FUsed += Bytes.size();
 }
 
 void TAtomicFileWriter::Commit() {

@@ -22,7 +22,8 @@ private:
     std::error_code FCode;
 };
 
-// A whole file's bytes; Data stays valid as long as any copy of the pointer lives.
+// A whole file's bytes, with room for one byte more after them; Data stays valid as long as any
+// copy of the pointer lives.
 struct TFileContent {
     std::shared_ptr<char[]> Data;
     size_t Size = 0;
@@ -56,13 +57,14 @@ public:
     void Commit();
 
 private:
+    void WriteAll(const char* Bytes, size_t Size);
     void Flush();
     [[noreturn]] void Fail(int Error);
 
     std::string FFileName;   // the file replaced
     std::string FTempName;
     int FFd = -1;
-    std::unique_ptr<char[]> FBuffer;
+    std::unique_ptr<char[]> FBuffer; // allocated on first use: whole sections may bypass it
     size_t FBufferSize;
     size_t FUsed = 0;
 };

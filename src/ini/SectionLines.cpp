@@ -29,23 +29,54 @@ uint64_t NumberedKeyOf(std::string_view line) {
 
 } // namespace
 
-TSectionLines::TSectionLines(std::shared_ptr<const char[]> Source) : FSource(std::move(Source)) {}
+TSectionLines::TSectionLines(std::shared_ptr<const TIniText> Text, const TLoadedSection& Section)
+    : FText(std::move(Text)), FStart(Section.Start), FLoaded(Section.Lines),
+      FLoadedCount(Section.Count), FVerbatim(Section.Verbatim) {}
 
 TSectionLines::~TSectionLines() { Clear(); }
 
+std::string_view TSectionLines::operator[](int32_t Index) const {
+    if (FLoaded) {
+        const char* line = FStart + FLoaded[Index].Offset;
+        return {line, TIniText::LineLength(line)};
+    }
+    return FLines[Index].Text();
+}
+
+std::optional<std::string_view> TSectionLines::Verbatim() const {
+    if (FLoaded && !FVerbatim.empty())
+        return FVerbatim;
+    return std::nullopt;
+}
+
 uint32_t TSectionLines::NameHashOf(std::string_view Line) {
-    // One pass over the name: HashText of the text before the first "=", 0 without one.
-    uint32_t hash = 2166136261u;
+    uint32_t hash = HashStart;
     for (const char c : Line) {
         if (c == '=')
-            return hash == 0 ? 1 : hash;
-        hash ^= static_cast<unsigned char>(FoldAscii(c));
-        hash *= 16777619u;
+            return HashEnd(hash);
+        hash = HashStep(hash, c);
     }
     return 0;
 }
 
-void TSectionLines::Reserve(size_t Count) { FLines.reserve(Count); }
+uint32_t TSectionLines::NameHash(size_t Index) const {
+    return FLoaded ? FLoaded[Index].NameHash : FLines[Index].NameHash;
+}
+
+bool TSectionLines::NameAt(size_t Index, std::string_view Name) const {
+    if (FLoaded) {
+        // A loaded line ends at its CR or LF, which no name here (free of "=", CR and LF, as
+        // IndexOfName makes sure) matches, so the comparison stops inside the line.
+        const char* line = FStart + FLoaded[Index].Offset;
+        for (size_t i = 0; i < Name.size(); ++i)
+            if (FoldAscii(line[i]) != FoldAscii(Name[i]))
+                return false;
+        return line[Name.size()] == '=';
+    }
+    const TLine& line = FLines[Index];
+    return line.Size() > Name.size() && line.Data[Name.size()] == '=' &&
+           SameText(std::string_view(line.Data, Name.size()), Name);
+}
 
 TSectionLines::TLine TSectionLines::MakeOwned(std::string_view Line) {
     if (Line.size() > MaxLineSize)
@@ -62,78 +93,103 @@ void TSectionLines::Release(TLine& Line) {
     Line.Data = nullptr;
 }
 
-void TSectionLines::Add(std::string_view Line) {
-    FLines.push_back(MakeOwned(Line));
-    if (FIndexed && FLines.back().NameHash != 0)
-        FIndex.try_emplace(FLines.back().NameHash, Count() - 1);
+void TSectionLines::OwnLines() {
+    if (!FLoaded)
+        return;
+    std::vector<TLine> lines;
+    lines.reserve(FLoadedCount + 1);
+    for (size_t i = 0; i < FLoadedCount; ++i) {
+        const char* line = FStart + FLoaded[i].Offset;
+        const size_t size = TIniText::LineLength(line);
+        if (size > MaxLineSize)
+            throw std::length_error("INI line longer than 2 GiB");
+        lines.push_back({line, static_cast<uint32_t>(size), FLoaded[i].NameHash});
+    }
+    FLines = std::move(lines);
+    FLoaded = nullptr;
+    FLoadedCount = 0;
 }
 
-void TSectionLines::AddBorrowed(const char* Data, size_t Size) {
-    if (Size > MaxLineSize)
-        throw std::length_error("INI line longer than 2 GiB");
-    const TLine line{Data, static_cast<uint32_t>(Size), NameHashOf({Data, Size})};
-    FLines.push_back(line);
-    if (FIndexed && line.NameHash != 0)
-        FIndex.try_emplace(line.NameHash, Count() - 1);
+void TSectionLines::Add(std::string_view Line) {
+    OwnLines();
+    FLines.push_back(MakeOwned(Line));
+    if (FIndexed && FLines.back().NameHash != 0)
+        FIndex.Add(FLines.back().NameHash, Count() - 1);
 }
 
 void TSectionLines::Put(int32_t Index, std::string_view Line) {
+    OwnLines();
     TLine replacement = MakeOwned(Line);
-    if (replacement.NameHash != FLines[Index].NameHash) {
-        FIndexed = false;
-        FIndex.clear();
-    }
+    if (replacement.NameHash != FLines[Index].NameHash)
+        Unindex();
     Release(FLines[Index]);
     FLines[Index] = replacement;
 }
 
 void TSectionLines::Delete(int32_t Index) {
+    OwnLines();
     Release(FLines[Index]);
     FLines.erase(FLines.begin() + Index);
-    FIndexed = false;
-    FIndex.clear();
+    Unindex();
 }
 
 void TSectionLines::Clear() {
+    FLoaded = nullptr;
+    FLoadedCount = 0;
     for (TLine& line : FLines)
         Release(line);
     FLines.clear();
-    FIndexed = false;
-    FIndex.clear();
+    Unindex();
+}
+
+void TSectionLines::Unindex() {
+    if (FIndexed) {
+        FIndexed = false;
+        FIndex.Clear();
+    }
 }
 
 void TSectionLines::Reindex() {
-    FIndex.clear();
-    FIndex.reserve(FLines.size());
-    for (size_t i = 0; i < FLines.size(); ++i)
-        if (FLines[i].NameHash != 0)
-            FIndex.try_emplace(FLines[i].NameHash, static_cast<int32_t>(i));
+    const auto count = static_cast<size_t>(Count());
+    FIndex.Reset(count);
+    for (size_t i = 0; i < count; ++i)
+        if (NameHash(i) != 0)
+            FIndex.Add(NameHash(i), static_cast<int32_t>(i));
     FIndexed = true;
 }
 
 int32_t TSectionLines::IndexOfName(std::string_view Name) {
-    if (Name.find('=') != std::string_view::npos)
-        return -1;
-    const uint32_t hash = HashText(Name);
-    size_t start = 0;
-    if (FLines.size() > IndexThreshold) {
+    // One pass for the hash and for the characters no name of a line here can hold: "=" in
+    // none, CR and LF in no loaded line (which NameAt relies on).
+    uint32_t hash = HashStart;
+    for (const char c : Name) {
+        if (c == '=' || (FLoaded && (c == '\r' || c == '\n')))
+            return -1;
+        hash = HashStep(hash, c);
+    }
+    hash = HashEnd(hash);
+    const auto count = static_cast<size_t>(Count());
+    if (count > IndexThreshold) {
         if (!FIndexed)
             Reindex();
-        const auto found = FIndex.find(hash);
-        if (found == FIndex.end())
-            return -1;
-        start = static_cast<size_t>(found->second);
+        const int32_t* found =
+            FIndex.Find(hash, [&](int32_t i) { return NameAt(static_cast<size_t>(i), Name); });
+        return found ? *found : -1;
     }
-    for (size_t i = start; i < FLines.size(); ++i) {
-        const TLine& line = FLines[i];
-        if (line.NameHash == hash && line.Size() > Name.size() && line.Data[Name.size()] == '=' &&
-            SameText(std::string_view(line.Data, Name.size()), Name))
+    if (FLoaded) {
+        for (size_t i = 0; i < count; ++i)
+            if (FLoaded[i].NameHash == hash && NameAt(i, Name))
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (FLines[i].NameHash == hash && NameAt(i, Name))
             return static_cast<int32_t>(i);
-    }
     return -1;
 }
 
 bool TSectionLines::RewriteNumberedList(int64_t OldCount, const std::vector<std::string>& Entries) {
+    OwnLines();
     const size_t count = FLines.size();
     const uint64_t newCount = Entries.size();
 
@@ -183,7 +239,6 @@ bool TSectionLines::RewriteNumberedList(int64_t OldCount, const std::vector<std:
         if (!carried[i])
             Release(FLines[i]);
     FLines = std::move(result);
-    FIndexed = false;
-    FIndex.clear();
+    Unindex();
     return differs;
 }

@@ -1,18 +1,23 @@
 #pragma once
-// TSectionLines: the content lines of one INI section, stored compactly. Lines loaded from a
-// file point into the file's buffer (shared by the section); lines written later own their bytes.
+// TSectionLines: the content lines of one INI section. A section loaded from a file reads its
+// lines from the shared TIniText until its first change; only then does it get a list of its
+// own, in which unchanged lines still point into the text and changed ones own their bytes.
+#include "IniText.h"
+#include "NameIndex.h"
 #include "StringList.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TSectionLines : public TObject {
 public:
-    // Lines added with AddBorrowed point into Source, which the section keeps alive.
-    explicit TSectionLines(std::shared_ptr<const char[]> Source = nullptr);
+    // An empty section.
+    TSectionLines() = default;
+    // The lines of Section, which lies in Text.
+    TSectionLines(std::shared_ptr<const TIniText> Text, const TLoadedSection& Section);
     TSectionLines(const TSectionLines&) = delete;
     TSectionLines& operator=(const TSectionLines&) = delete;
     ~TSectionLines() override;
@@ -20,16 +25,19 @@ public:
     // The largest line a section holds, in bytes; longer lines throw std::length_error.
     static constexpr size_t MaxLineSize = 0x7FFFFFFF;
 
-    int32_t Count() const { return static_cast<int32_t>(FLines.size()); }
+    int32_t Count() const { return static_cast<int32_t>(FLoaded ? FLoadedCount : FLines.size()); }
     // The line at Index (0 <= Index < Count()); valid until that line is replaced or deleted.
-    std::string_view operator[](int32_t Index) const { return FLines[Index].Text(); }
+    std::string_view operator[](int32_t Index) const;
+
+    // The section's bytes as the file holds them, when they are exactly what writing it
+    // produces and it has not changed since; nothing otherwise.
+    std::optional<std::string_view> Verbatim() const;
+    // The text the section's lines come from (nullptr for none), to tell apart the Verbatim
+    // bytes of different files.
+    const TIniText* Source() const { return FText.get(); }
 
     // Appends a copy of Line.
     void Add(std::string_view Line);
-    // Appends a line that lies inside the section's Source buffer without copying it.
-    void AddBorrowed(const char* Data, size_t Size);
-    // Makes room for Count lines in all, so a loaded section is allocated once.
-    void Reserve(size_t Count);
     // Replaces the line at Index with a copy of Line.
     void Put(int32_t Index, std::string_view Line);
     void Delete(int32_t Index);
@@ -46,7 +54,7 @@ public:
     bool RewriteNumberedList(int64_t OldCount, const std::vector<std::string>& Entries);
 
 private:
-    // 16 bytes a line: a loaded file costs little more than its own size in memory.
+    // 16 bytes a line in a changed section.
     struct TLine {
         const char* Data;
         uint32_t SizeAndOwned; // bytes of the line; the top bit is set when Data is ours
@@ -58,11 +66,22 @@ private:
     static TLine MakeOwned(std::string_view Line);
     static uint32_t NameHashOf(std::string_view Line);
     static void Release(TLine& Line);
+    // Before the first change: the loaded lines become a list of the section's own.
+    void OwnLines();
+    uint32_t NameHash(size_t Index) const;
+    bool NameAt(size_t Index, std::string_view Name) const;
     void Reindex();
+    void Unindex();
 
-    std::shared_ptr<const char[]> FSource;
+    std::shared_ptr<const TIniText> FText;
+    // Until the first change: the loaded lines, at offsets from Start.
+    const char* FStart = nullptr;
+    const TLoadedLine* FLoaded = nullptr;
+    size_t FLoadedCount = 0;
+    std::string_view FVerbatim;
+    // After it: the section's own list.
     std::vector<TLine> FLines;
-    // First line position per name hash, kept only for long sections (short ones are scanned).
-    std::unordered_map<uint32_t, int32_t> FIndex;
+    // Positions by name, kept only for long sections (short ones are scanned).
+    TNameIndex FIndex;
     bool FIndexed = false;
 };

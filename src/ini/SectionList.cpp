@@ -1,5 +1,7 @@
 #include "SectionList.h"
 
+#include "TextCompare.h"
+
 TSectionLines& TSectionList::Lines(int32_t Index) const {
     return static_cast<TSectionLines&>(*Objects(Index));
 }
@@ -7,22 +9,30 @@ TSectionLines& TSectionList::Lines(int32_t Index) const {
 void TSectionList::EntryAdded(int32_t Index) {
     if (!FIndexed)
         return;
-    const auto [entry, added] = FIndex.try_emplace(Strings(Index), TNameEntry{Index, 1});
-    if (!added)
-        ++entry->second.Count;
+    const std::string& name = Strings(Index);
+    const uint32_t hash = HashText(name);
+    if (FIndex.Find(hash, [&](int32_t i) { return SameText(Strings(i), name); }) != nullptr)
+        FDuplicates = true;
+    FIndex.Add(hash, Index);
 }
 
 void TSectionList::EntriesChanged() {
     FIndexed = false;
-    FIndex.clear();
+    FIndex.Clear();
 }
 
 void TSectionList::Reindex() {
-    FIndex.clear();
-    FIndex.reserve(static_cast<size_t>(Count()));
+    FIndex.Reset(static_cast<size_t>(Count()));
     FIndexed = true;
+    FDuplicates = false;
     for (int32_t i = 0; i < Count(); ++i)
         EntryAdded(i);
+}
+
+bool TSectionList::HasDuplicates() {
+    if (!FIndexed)
+        Reindex();
+    return FDuplicates;
 }
 
 int32_t TSectionList::Find(std::string_view Name, int32_t Start) {
@@ -31,16 +41,20 @@ int32_t TSectionList::Find(std::string_view Name, int32_t Start) {
         return -1;
     if (Start < 0 || Start >= count)
         Start = 0;
+    // The section searched last and the one after it are the usual answers.
     if (SameText(Strings(Start), Name))
         return Start;
+    const int32_t next = Start + 1 < count ? Start + 1 : 0;
+    if (SameText(Strings(next), Name))
+        return next;
     if (!FIndexed)
         Reindex();
-    const auto found = FIndex.find(Name);
-    if (found == FIndex.end())
-        return -1;
-    if (found->second.Count == 1)
-        return found->second.First;
-    // Several sections share the name: the first one met from Start on wins.
+    if (!FDuplicates) {
+        const int32_t* found =
+            FIndex.Find(HashText(Name), [&](int32_t i) { return SameText(Strings(i), Name); });
+        return found ? *found : -1;
+    }
+    // Several sections share a name: the first one met from Start on wins.
     for (int32_t step = 0; step < count; ++step) {
         const int32_t i = (Start + step) % count;
         if (SameText(Strings(i), Name))

@@ -2,12 +2,11 @@
 // TSectionList: the sections of an INI file in file order; each entry is a section name that
 // owns its TSectionLines. Name searches rotate from LastIndex and use a hash index, so they cost
 // the same on a file of tens of thousands of sections as on one of ten.
+#include "NameIndex.h"
 #include "SectionLines.h"
 #include "StringList.h"
-#include "TextCompare.h"
 
 #include <string>
-#include <unordered_map>
 
 class TSectionList : public TStringList {
 public:
@@ -21,6 +20,9 @@ public:
     // The same search from Start without touching LastIndex; on no match returns -1.
     int32_t Find(std::string_view Name, int32_t Start);
 
+    // True when two sections share a name (case-insensitive).
+    bool HasDuplicates();
+
     // The line list owned by the section at Index.
     TSectionLines& Lines(int32_t Index) const;
 
@@ -29,12 +31,9 @@ protected:
     void EntriesChanged() override;
 
 private:
-    struct TNameEntry {
-        int32_t First; // position of the first section of the name
-        int32_t Count; // sections of the name: more than one only while duplicates await removal
-    };
     void Reindex();
 
-    std::unordered_map<std::string, TNameEntry, TTextHash, TTextEqual> FIndex;
+    TNameIndex FIndex;
     bool FIndexed = true;
+    bool FDuplicates = false;
 };

@@ -5,6 +5,8 @@
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
+    if (a == b) // names are mostly looked up as they are written
+        return true;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i]))
             return false;
@@ -25,10 +27,8 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 uint32_t HashText(std::string_view text) {
-    uint32_t hash = 2166136261u; // FNV-1a; TSectionLines::NameHashOf computes the same
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(FoldAscii(c));
-        hash *= 16777619u;
-    }
-    return hash == 0 ? 1 : hash;
+    uint32_t hash = HashStart;
+    for (const char c : text)
+        hash = HashStep(hash, c);
+    return HashEnd(hash);
 }

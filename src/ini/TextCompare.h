@@ -14,7 +14,13 @@ bool SameText(std::string_view a, std::string_view b);
 // Negative, zero or positive as a sorts before, equal to or after b after ASCII case folding.
 int CompareText(std::string_view a, std::string_view b);
 
-// A hash of the folded text, never 0 (0 marks "no name" in line records).
+// A hash of the folded text, never 0 (0 marks "no name" in line records): FNV-1a, computed
+// as HashEnd(HashStep(...HashStep(HashStart, first)..., last)) by loops that find names.
+constexpr uint32_t HashStart = 2166136261u;
+inline uint32_t HashStep(uint32_t hash, char c) {
+    return (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 16777619u;
+}
+inline uint32_t HashEnd(uint32_t hash) { return hash == 0 ? 1 : hash; }
 uint32_t HashText(std::string_view text);
 
 // Hash and equality for unordered containers keyed by names, usable with string_view lookups.

@@ -1,7 +1,10 @@
 #include "uBigIni.h"
 
+#include "IniText.h"
+#include "NameIndex.h"
+#include "TextCompare.h"
+
 #include <cstring>
-#include <unordered_map>
 
 namespace {
 
@@ -61,82 +64,76 @@ void TBigIniFile::SetFileName(const std::string& Name) {
     FHasChanged = false;
 }
 
-void TBigIniFile::TLoadState::Flush() {
-    if (Current != nullptr) {
-        Current->Reserve(static_cast<size_t>(Current->Count()) + Pending.size());
-        for (const std::string_view line : Pending)
-            Current->AddBorrowed(line.data(), line.size());
-    }
-    Pending.clear();
+void TBigIniFile::LoadText(TFileContent Content) {
+    auto text = std::make_shared<TIniText>(std::move(Content));
+    text->Split([&](const TLoadedSection& section) {
+        FSections.AddObject(std::string(section.Name),
+                            std::make_unique<TSectionLines>(text, section));
+    });
 }
 
-void TBigIniFile::LoadLine(std::string_view Line, TLoadState& State) {
-    if (SkipComments && !Line.empty() && Line.front() == ';')
-        return;
-    if (Line.empty())
-        return;
-    if (Line.front() == '[' && Line.back() == ']' && Line.size() >= 2) {
-        State.Flush();
-        auto lines = std::make_unique<TSectionLines>(State.Source);
-        State.Current = lines.get();
-        FSections.AddObject(std::string(Line.substr(1, Line.size() - 2)), std::move(lines));
-        return;
-    }
-    if (TrimAroundEquals || StripQuotes || TrimTrailing) {
+void TBigIniFile::LoadTextWithOptions(const TFileContent& Content) {
+    const char* data = Content.Data.get();
+    const void* ctrlZ = std::memchr(data, 26, Content.Size);
+    const char* end = ctrlZ ? static_cast<const char*>(ctrlZ) : data + Content.Size;
+    TSectionLines* current = nullptr;
+    for (const char* start = data; start < end;) {
+        const char* stop = start;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+        const std::string_view line(start, static_cast<size_t>(stop - start));
+        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
+            ++stop;
+        start = stop + 1;
+
+        if (line.empty() || (SkipComments && line.front() == ';'))
+            continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            auto lines = std::make_unique<TSectionLines>();
+            current = lines.get();
+            FSections.AddObject(std::string(line.substr(1, line.size() - 2)), std::move(lines));
+            continue;
+        }
         const std::string changed =
-            ApplyLineOptions(std::string(Line), TrimAroundEquals, StripQuotes, TrimTrailing);
+            ApplyLineOptions(std::string(line), TrimAroundEquals, StripQuotes, TrimTrailing);
         if (KeyLinesOnly && changed.find('=') == std::string::npos)
-            return;
-        State.Flush();
-        if (State.Current != nullptr)
-            State.Current->Add(changed);
-        return;
+            continue;
+        if (current != nullptr)
+            current->Add(changed);
     }
-    if (KeyLinesOnly && Line.find('=') == std::string_view::npos)
-        return;
-    if (State.Current != nullptr)
-        State.Pending.push_back(Line);
 }
 
 void TBigIniFile::LoadFromFile(const std::string& Name) {
     FSectionPos = 0;
-    const std::optional<TFileContent> content = ReadWholeFile(Name, TextBufferSize);
+    std::optional<TFileContent> content = ReadWholeFile(Name, TextBufferSize);
     if (!content)
         return;
-    const char* data = content->Data.get();
-    const void* ctrlZ = std::memchr(data, 26, content->Size);
-    const char* end = ctrlZ ? static_cast<const char*>(ctrlZ) : data + content->Size;
-    TLoadState state{content->Data, nullptr, {}};
-    const char* start = data;
-    while (start < end) {
-        const char* stop = start;
-        while (stop < end && (static_cast<unsigned char>(*stop) > '\r' ||
-                              (*stop != '\n' && *stop != '\r')))
-            ++stop;
-        LoadLine(std::string_view(start, static_cast<size_t>(stop - start)), state);
-        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
-            ++stop;
-        start = stop + 1;
-    }
-    state.Flush();
+    if (SkipComments || KeyLinesOnly || TrimAroundEquals || StripQuotes || TrimTrailing)
+        LoadTextWithOptions(*content);
+    else
+        LoadText(std::move(*content));
     if (RemoveDuplicateSections())
         FHasChanged = true;
 }
 
 bool TBigIniFile::RemoveDuplicateSections() {
     const int32_t count = FSections.Count();
-    if (count < 2)
+    if (count < 2 || !FSections.HasDuplicates())
         return false;
     // Survivor of each name so far, met in file order: the same pairs as a stable sort by name.
-    std::unordered_map<std::string_view, int32_t, TTextHash, TTextEqual> survivors;
-    survivors.reserve(static_cast<size_t>(count));
+    TNameIndex survivors;
+    survivors.Reset(static_cast<size_t>(count));
     std::vector<bool> dropped(static_cast<size_t>(count), false);
-    bool any = false;
     for (int32_t i = 0; i < count; ++i) {
-        const auto [entry, added] = survivors.try_emplace(FSections[i], i);
-        if (added)
+        const std::string& name = FSections[i];
+        const uint32_t hash = HashText(name);
+        int32_t* survivor =
+            survivors.Find(hash, [&](int32_t s) { return SameText(FSections[s], name); });
+        if (survivor == nullptr) {
+            survivors.Add(hash, i);
             continue;
-        const int32_t earlier = entry->second;
+        }
+        const int32_t earlier = *survivor;
         const bool keepEarlier =
             !OnDuplicateSection ||
             OnDuplicateSection(FSections[earlier], FSections.Lines(earlier), FSections.Lines(i));
@@ -144,19 +141,34 @@ bool TBigIniFile::RemoveDuplicateSections() {
         FSections.Lines(loser).Clear();
         dropped[static_cast<size_t>(loser)] = true;
         if (!keepEarlier)
-            entry->second = i;
-        any = true;
+            *survivor = i;
     }
-    if (any)
-        FSections.DeleteMarked(dropped);
-    return any;
+    FSections.DeleteMarked(dropped);
+    return true;
 }
 
 void TBigIniFile::WriteContent(TAtomicFileWriter& Writer) const {
+    // Sections unchanged since loading go out as the bytes they were read from, runs of
+    // neighbours in one piece.
+    std::string_view run;
+    const TIniText* runSource = nullptr;
     for (int32_t s = 0; s < FSections.Count(); ++s) {
         const TSectionLines& lines = FSections.Lines(s);
         if (lines.Count() == 0)
             continue;
+        if (const std::optional<std::string_view> bytes = lines.Verbatim()) {
+            if (!run.empty() && runSource == lines.Source() &&
+                run.data() + run.size() == bytes->data()) {
+                run = std::string_view(run.data(), run.size() + bytes->size());
+            } else {
+                Writer.Write(run);
+                run = *bytes;
+                runSource = lines.Source();
+            }
+            continue;
+        }
+        Writer.Write(run);
+        run = {};
         Writer.Write("[");
         Writer.Write(FSections[s]);
         Writer.Write("]\r\n");
@@ -166,6 +178,7 @@ void TBigIniFile::WriteContent(TAtomicFileWriter& Writer) const {
         }
         Writer.Write("\r\n");
     }
+    Writer.Write(run);
 }
 
 void TBigIniFile::UpdateFile() {

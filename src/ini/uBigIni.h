@@ -107,14 +107,9 @@ public:
     void WriteNumberedList(const std::string& Section, const TStringList& Strings);
 
 private:
-    // Loading state: the section being filled and its lines not yet handed over.
-    struct TLoadState {
-        std::shared_ptr<const char[]> Source;
-        TSectionLines* Current = nullptr;
-        std::vector<std::string_view> Pending;
-        void Flush();
-    };
-    void LoadLine(std::string_view Line, TLoadState& State);
+    // The two ways of loading: lines as the file holds them, or changed by the options.
+    void LoadText(TFileContent Content);
+    void LoadTextWithOptions(const TFileContent& Content);
     void WriteContent(TAtomicFileWriter& Writer) const;
 
     std::string FFileName;
