@@ -64,8 +64,8 @@ protected:
         return path;
     }
 
-    const fs::path folder = fs::path(testing::TempDir()) / "zentrel-save-test" /
-                            testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path folder = fs::path(testing::TempDir()) /
+        (std::string("zentrel-save-test-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     RecordingView view;
     Game game;
 };

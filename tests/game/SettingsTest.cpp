@@ -21,8 +21,8 @@ protected:
 
     void WriteConfig(const std::string& text) { std::ofstream(config, std::ios::binary) << text; }
 
-    const fs::path folder = fs::path(testing::TempDir()) / "zentrel-settings-test" /
-                            testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path folder = fs::path(testing::TempDir()) /
+        (std::string("zentrel-settings-test-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     const std::string config = (folder / "ZentrelV2.cfg").string();
 };
 
