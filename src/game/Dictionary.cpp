@@ -20,41 +20,92 @@ constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
 
 // A hash that ignores ASCII case: every byte is or'ed with 0x20 first, which maps a letter
 // and its other case to the same byte (other bytes may collide, which only costs a compare).
-uint64_t FoldedHash(const char* data, size_t length) {
-    uint64_t hash = length * Multiplier;
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t chunk;
-        std::memcpy(&chunk, data + i, 8);
-        hash = (hash ^ (chunk | CaseBits)) * Multiplier;
-        hash ^= hash >> 29;
-    }
-    if (i < length) {
-        // Byte by byte: a copy of a variable length would be a call for every word.
-        uint64_t chunk = 0;
-        for (size_t j = i; j < length; ++j)
-            chunk |= static_cast<uint64_t>(static_cast<unsigned char>(data[j])) << (8 * (j - i));
-        hash = (hash ^ (chunk | (CaseBits >> (8 * (8 - (length - i)))))) * Multiplier;
-    }
+// Eight bytes are mixed at a time, the last few zero-extended, and the length last, so that a
+// line can be hashed while its end is still being looked for.
+uint64_t MixChunk(uint64_t hash, uint64_t chunk) {
+    hash = (hash ^ chunk) * Multiplier;
+    return hash ^ (hash >> 29);
+}
+
+// The first `count` (1 to 7) bytes of a little-endian word, folded.
+uint64_t TailChunk(uint64_t word, size_t count) {
+    const unsigned bits = static_cast<unsigned>(8 * count);
+    return (word & ((uint64_t{1} << bits) - 1)) | (CaseBits >> (64 - bits));
+}
+
+uint64_t FinishHash(uint64_t hash, size_t length) {
+    hash ^= length * Multiplier;
     hash ^= hash >> 32;
     hash *= Multiplier;
     return hash ^ (hash >> 29);
+}
+
+uint64_t LoadWord(const char* data) {
+    uint64_t word;
+    std::memcpy(&word, data, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Up to 7 bytes as a little-endian word, byte by byte: a copy of a variable length would be a
+// call for every word.
+uint64_t LoadShort(const char* data, size_t count) {
+    uint64_t word = 0;
+    for (size_t j = 0; j < count; ++j)
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(data[j])) << (8 * j);
+    return word;
+}
+
+uint64_t FoldedHash(const char* data, size_t length) {
+    uint64_t hash = 0;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+        hash = MixChunk(hash, LoadWord(data + i) | CaseBits);
+    if (i < length)
+        hash = MixChunk(hash, TailChunk(LoadShort(data + i, length - i), length - i));
+    return FinishHash(hash, length);
 }
 
 char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// Calls add(offset, length) for each line of text[begin, size); text[size] is a line end.
+// Calls add(offset, length, FoldedHash of the line) for each line of text[begin, size);
+// text[size] is a line end. Each byte is read once, for its line end and its hash together.
 template <typename Add>
-void ForEachLine(const char* text, size_t begin, size_t size, Add add) {
+void ForEachHashedLine(const char* text, size_t begin, size_t size, Add add) {
     const char* const end = text + size;
     for (const char* line = text + begin; line < end;) {
-        const char* stop = FindLineEnd(line, end);
-        add(static_cast<size_t>(line - text), static_cast<size_t>(stop - line));
-        if (stop == end)
+        uint64_t hash = 0;
+        const char* c = line;
+        for (;;) {
+            if (end - c < 8) { // fewer than eight bytes before the final line end
+                size_t count = 0;
+                while (!IsLineEnd(c[count]))
+                    ++count;
+                if (count != 0)
+                    hash = MixChunk(hash, TailChunk(LoadShort(c, count), count));
+                c += count;
+                break;
+            }
+            const uint64_t word = LoadWord(c);
+            const uint64_t ends = BytesEqual(word, '\n') | BytesEqual(word, '\r');
+            if (ends != 0) {
+                const size_t count = static_cast<size_t>(std::countr_zero(ends) / 8);
+                if (count != 0)
+                    hash = MixChunk(hash, TailChunk(word, count));
+                c += count;
+                break;
+            }
+            hash = MixChunk(hash, word | CaseBits);
+            c += 8;
+        }
+        const auto length = static_cast<size_t>(c - line);
+        add(static_cast<size_t>(line - text), length, FinishHash(hash, length));
+        if (c == end)
             break;
-        line = stop + (stop[0] == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
+        line = c + (c[0] == '\r' && c + 1 < end && c[1] == '\n' ? 2 : 1);
     }
 }
 
@@ -154,8 +205,7 @@ void Dictionary::Index(size_t begin, size_t size) {
     Pending ring[Ahead];
     const size_t mask = SlotCount - 1;
     size_t count = 0;
-    ForEachLine(text, begin, size, [&](size_t offset, size_t length) {
-        const uint64_t hash = FoldedHash(text + offset, length);
+    ForEachHashedLine(text, begin, size, [&](size_t offset, size_t, uint64_t hash) {
         __builtin_prefetch(&Slots()[hash & mask], 1);
         Pending& pending = ring[count % Ahead];
         if (count >= Ahead)

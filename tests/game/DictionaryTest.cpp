@@ -61,7 +61,8 @@ TEST(Dictionary, ReadsEveryEncodingAndLineEndAsTheSameEntries) {
 
 TEST(Dictionary, FindsExactlyWhatAScanOfTheLinesFinds) {
     std::mt19937 random(7);
-    const std::string alphabet = "abcAB \r\n";
+    // Lines of every length up to past 16 bytes, so words of whole and partial 8-byte chunks.
+    const std::string alphabet = "abcABxyzXYZ\x80 \r\n";
     auto randomText = [&](size_t maxLength) {
         std::string text(random() % maxLength, ' ');
         for (char& c : text)
@@ -69,7 +70,7 @@ TEST(Dictionary, FindsExactlyWhatAScanOfTheLinesFinds) {
         return text;
     };
     for (int round = 0; round < 200; ++round) {
-        const std::string bytes = randomText(60);
+        const std::string bytes = randomText(120);
         Dictionary dictionary;
         dictionary.LoadFromBytes(bytes);
 
@@ -89,6 +90,9 @@ TEST(Dictionary, FindsExactlyWhatAScanOfTheLinesFinds) {
             lines.push_back(line);
         ASSERT_EQ(dictionary.Count(), lines.size()) << bytes;
 
+        for (const auto& entry : lines) // each entry is found in the other letter case too
+            EXPECT_TRUE(dictionary.Contains(ToUpperAscii(entry)) && dictionary.Contains(ToLowerAscii(entry)))
+                << "bytes: " << bytes << " entry: " << entry;
         for (int probe = 0; probe < 20; ++probe) {
             const std::string word = randomText(6);
             const bool scanned = std::ranges::any_of(
