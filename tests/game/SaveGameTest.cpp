@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "FileBytes.h"
 #include "IniFileIO.h"
 #include "RecordingView.h"
 #include "uBigIni.h"
@@ -10,8 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -19,17 +18,6 @@ using testing::IsEmpty;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class SaveGameTest : public testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ModalDialogs.h"
 #include "Settings.h"
 #include "uAsk.h"
@@ -18,18 +19,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Types the path into the dialog's name box and presses Enter, as a player does.
 void ChooseFile(const QString& path) {

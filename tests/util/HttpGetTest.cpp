@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "HttpGet.h"
 #include "ScriptedHttpServer.h"
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -19,13 +19,6 @@ namespace {
 const HttpTimeouts TestTimeouts{std::chrono::milliseconds(3000), std::chrono::milliseconds(1500)};
 
 const char* const Definition = "[Header]\r\nVersion=2.0.0.19\r\n";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A chain of redirects /hop0 -> /hop1 -> ... -> /hop<count>, where the definition is served.
 std::map<std::string, Reply> RedirectChain(int count) {
@@ -83,7 +76,7 @@ TEST_P(HttpGetExchange, EndsAsScripted) {
     EXPECT_EQ(result.status, c.status);
     if (c.status == HttpGetStatus::Done) {
         EXPECT_EQ(result.message, "");
-        EXPECT_EQ(ReadFile(target_), c.messageOrBody);
+        EXPECT_EQ(ReadBytes(target_), c.messageOrBody);
         EXPECT_EQ(fs::status(target_).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(Leftovers({target_.filename().string()}), std::vector<std::string>{});
@@ -261,13 +254,13 @@ TEST_F(DownloadFolder, EarlierFileOrLinkOfTheNameIsNeverUsed) {
             if (path == "/ok") {
                 EXPECT_EQ(result.status, HttpGetStatus::Done);
                 EXPECT_FALSE(fs::is_symlink(target_));
-                EXPECT_EQ(ReadFile(target_), Definition);
+                EXPECT_EQ(ReadBytes(target_), Definition);
                 fs::remove(target_);
             } else {
                 EXPECT_EQ(result.status, HttpGetStatus::ExchangeFailed);
                 EXPECT_FALSE(fs::exists(fs::symlink_status(target_)));
             }
-            EXPECT_EQ(ReadFile(victim), "precious");
+            EXPECT_EQ(ReadBytes(victim), "precious");
         }
     }
 }
