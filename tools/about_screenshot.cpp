@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ZentrelApplication app(argc, argv);
-    TfrmDLGAbout about(nullptr, [](const QUrl&) {});
+    TfrmDLGAbout about(nullptr, [](const std::string&) {});
     about.SetUpdateFileURL(argc == 3 ? argv[2] : "http://127.0.0.1:9/ZentrelV2.norvaneUDF");
     about.show();
     QCoreApplication::processEvents();

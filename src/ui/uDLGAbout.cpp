@@ -2,7 +2,6 @@
 
 #include "AsciiText.h"
 #include "BuildSettings.h"
-#include "HttpGet.h"
 #include "Paths.h"
 #include "Pictures.h"
 #include "SystemNames.h"
@@ -14,11 +13,13 @@
 #include "uWarning.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QStringList>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,9 @@ enum DetailRow {
 // A hostile definition file must not make the box allocate without bound; no real release has
 // anywhere near this many lines of notes.
 constexpr int32_t MaxReleaseNotes = 10000;
+// A line of notes longer than this is shown cut, with an ellipsis: laying out one very long
+// line without blanks takes the text box minutes. No real note comes near it.
+constexpr qsizetype MaxReleaseNoteLength = 3000;
 
 // The whole download may take this long, redirects included, so a stalled server cannot hang
 // the box for longer.
@@ -95,15 +100,6 @@ bool HasScheme(const QUrl& url, std::initializer_list<const char*> schemes) {
                return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
            });
 }
-
-// The wait cursor for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Deletes the file when it goes, whatever happened; Remove() deletes it at once and reports a
 // failure.
@@ -130,21 +126,41 @@ private:
     bool removed_ = false;
 };
 
-// The numbered list "ReleaseNotes" as ReadNumberedList reads it, with the count limited.
+// Gives the memo's empty rows half the height of a line of text, so that the game rules fit
+// their page whole.
+void HalveEmptyRows(QPlainTextEdit* memo) {
+    QTextCharFormat half;
+    half.setFontPointSize(memo->font().pointSizeF() / 2);
+    QTextCursor cursor(memo->document());
+    for (QTextBlock row = memo->document()->begin(); row.isValid(); row = row.next())
+        if (row.text().isEmpty()) {
+            cursor.setPosition(row.position());
+            cursor.setBlockCharFormat(half);
+        }
+}
+
+// The line cut to MaxReleaseNoteLength characters, an ellipsis marking the cut; never between
+// the two halves of a surrogate pair.
+QString ShortenedNote(QString note) {
+    if (note.size() <= MaxReleaseNoteLength)
+        return note;
+    note.truncate(note.at(MaxReleaseNoteLength - 1).isHighSurrogate() ? MaxReleaseNoteLength - 1
+                                                                      : MaxReleaseNoteLength);
+    return note + QChar(0x2026);
+}
+
+// The numbered list "ReleaseNotes" as ReadNumberedList reads it, with the count limited and
+// each line shortened.
 QStringList ReadReleaseNotes(TBigIniFile& ini) {
     const int32_t count =
         std::clamp(ini.ReadInteger("ReleaseNotes", "Count", 0), 0, MaxReleaseNotes);
     QStringList notes;
     for (int32_t i = 1; i <= count; ++i)
-        notes.append(Text(ini.ReadString("ReleaseNotes", std::to_string(i), "")));
+        notes.append(ShortenedNote(Text(ini.ReadString("ReleaseNotes", std::to_string(i), ""))));
     return notes;
 }
 
 } // namespace
-
-void TfrmDLGAbout::OpenWithDesktop(const QUrl& url) {
-    QDesktopServices::openUrl(url);
-}
 
 TfrmDLGAbout::TfrmDLGAbout(QWidget* owner, TUrlOpener openUrl)
     : QDialog(owner), openUrl(std::move(openUrl)), updateFileURL(UpdateFileURL) {
@@ -190,6 +206,15 @@ TfrmDLGAbout::TfrmDLGAbout(QWidget* owner, TUrlOpener openUrl)
     ui.ButtonPanel1->button(QDialogButtonBox::Ok)->setFocus();
 }
 
+TfrmDLGAbout::~TfrmDLGAbout() {
+    EndUpdateCheck();
+}
+
+void TfrmDLGAbout::done(int result) {
+    EndUpdateCheck();
+    QDialog::done(result);
+}
+
 void TfrmDLGAbout::SetUpTree() {
     QTreeWidget* tree = ui.tvAbout;
     QTreeWidgetItem* first = nullptr;
@@ -203,6 +228,12 @@ void TfrmDLGAbout::SetUpTree() {
             first = item;
     }
     first->setExpanded(true);
+    // The classic style draws the connecting lines and the expand buttons; the application's
+    // own style may draw neither.
+    if (QStyle* classic = QStyleFactory::create("Windows")) {
+        classic->setParent(tree);
+        tree->setStyle(classic);
+    }
 }
 
 void TfrmDLGAbout::SetPictures() {
@@ -238,6 +269,7 @@ void TfrmDLGAbout::FormCreate() {
     ui.vlApp->item(RowUser, 1)->setText(Text(LoggedOnUserName()));
     ui.vlApp->item(RowComputer, 1)->setText(Text(ComputerName()));
 
+    HalveEmptyRows(ui.memAbout1);
     ui.tvAbout->setCurrentItem(ui.tvAbout->topLevelItem(0));
     ui.nbAbout->setCurrentIndex(0);
     tvAboutClick();
@@ -255,11 +287,7 @@ void TfrmDLGAbout::FormShow() {
     if (!AutoCheck)
         return;
     AutoCheck = false;
-    try {
-        SpeedButton3Click();
-    } catch (...) {
-        // Nobody asked for this check, so its errors are not put in front of the player.
-    }
+    StartUpdateCheck(true);
 }
 
 void TfrmDLGAbout::tvAboutClick() {
@@ -297,7 +325,7 @@ void TfrmDLGAbout::lblHLGoogleClick(QLabel* label) {
     // The hints are ours, but a link label never hands anything else to the desktop.
     const QUrl url(label->toolTip());
     if (HasScheme(url, {"http", "https", "mailto"}))
-        openUrl(url);
+        openUrl(url.toEncoded().toStdString());
 }
 
 void TfrmDLGAbout::lblHLGoogleMouseEnter(QLabel* label) {
@@ -321,7 +349,8 @@ void TfrmDLGAbout::SpeedButton1Click() {
     const std::string url = std::string("mailto:") + FeedbackAddress +
                             "?subject=ZentrelV2%20Feedback_" + URLEncode(subject, false) +
                             "&body=" + URLEncode(message, false);
-    openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
+    // As composed: a URL object would turn %2D, %2E, %5F and %7E back into "-", ".", "_", "~".
+    openUrl(url);
 }
 
 void TfrmDLGAbout::OpenWebLink(const QString& text) {
@@ -330,7 +359,7 @@ void TfrmDLGAbout::OpenWebLink(const QString& text) {
     // The field comes from a downloaded file: only a web page may be opened from it.
     const QUrl url(text);
     if (HasScheme(url, {"http", "https"}))
-        openUrl(url);
+        openUrl(url.toEncoded().toStdString());
 }
 
 void TfrmDLGAbout::btnDirectDownloadClick() {
@@ -345,43 +374,71 @@ void TfrmDLGAbout::btnDownloadClick() {
     OpenWebLink(ui.txtAppURL->text());
 }
 
-bool TfrmDLGAbout::DownloadFile(const std::string& url, const std::string& target) {
-    const HttpGetResult result = [&] {
-        const WaitCursor busy;
-        return HttpGetToFile(url, target, UpdateTimeouts);
-    }();
-    if (result.status == HttpGetStatus::ExchangeFailed)
-        ShowWarning("Download Error!", result.message);
-    return result.status == HttpGetStatus::Done;
+void TfrmDLGAbout::SpeedButton3Click() {
+    StartUpdateCheck(false);
 }
 
-void TfrmDLGAbout::SpeedButton3Click() {
-    // The download creates the file afresh, so nothing that had its name before is ever read.
-    TemporaryFile definition(TickTempFileName(".norvaneUDF"));
-    bool downloaded = false;
-    try {
-        downloaded = DownloadFile(updateFileURL, definition.Path());
-    } catch (...) {
-        // The check reports only what the server answered; a local failure leaves the page as
-        // it was.
-    }
-    if (!downloaded)
+void TfrmDLGAbout::StartUpdateCheck(bool automatic) {
+    if (download)
         return;
-    {
-        TBigIniFile ini(definition.Path());
-        const std::string internetVersion = ini.ReadString("Header", "Version", "1.0.0.0");
-        ui.txtInternetVersion->setText(Text(internetVersion));
-        ui.txtDownloadURL->setText(Text(ini.ReadString("Header", "URL", "")));
-        ui.txtAppURL->setText(Text(ini.ReadString("Header", "AppURL", WebSiteURL)));
+    // The download creates the file afresh, so nothing that had its name before is ever read.
+    definitionFile = TickTempFileName(".norvaneUDF");
+    automaticCheck = automatic;
+    ShowCheckRunning(true);
+    download = std::make_unique<TBackgroundDownload>(
+        this, updateFileURL, definitionFile, UpdateTimeouts,
+        [this](const TBackgroundDownload::Outcome& outcome) { UpdateDownloadDone(outcome); });
+}
 
-        const bool differs = internetVersion != ui.txtCurrentVersion->text().toStdString();
-        SetTextColour(ui.txtInternetVersion, differs ? Red : Green);
-        ui.btnDownload->setEnabled(differs);
-        ui.btnDirectDownload->setEnabled(!ui.txtDownloadURL->text().isEmpty());
-        ui.btnAppURL->setEnabled(!ui.txtAppURL->text().isEmpty());
-
-        ui.memReleaseNotes->clear();
-        ui.memReleaseNotes->setPlainText(ReadReleaseNotes(ini).join('\n'));
+void TfrmDLGAbout::UpdateDownloadDone(const TBackgroundDownload::Outcome& outcome) {
+    download.reset();
+    ShowCheckRunning(false);
+    TemporaryFile definition(std::exchange(definitionFile, {}));
+    // The check reports only what the server answered; a local failure leaves the page as it
+    // was.
+    if (outcome.error)
+        return;
+    if (outcome.result.status == HttpGetStatus::ExchangeFailed)
+        ShowWarning("Download Error!", outcome.result.message);
+    if (outcome.result.status != HttpGetStatus::Done)
+        return;
+    try {
+        ShowUpdateDefinition(definition.Path());
+    } catch (...) {
+        // Nobody asked for the automatic check, so its errors are not put in front of the
+        // player.
+        if (!automaticCheck)
+            ShowUnhandledError(std::current_exception());
+        return;
     }
     definition.Remove();
+}
+
+void TfrmDLGAbout::ShowUpdateDefinition(const std::string& file) {
+    TBigIniFile ini(file);
+    const std::string internetVersion = ini.ReadString("Header", "Version", "1.0.0.0");
+    ui.txtInternetVersion->setText(Text(internetVersion));
+    ui.txtDownloadURL->setText(Text(ini.ReadString("Header", "URL", "")));
+    ui.txtAppURL->setText(Text(ini.ReadString("Header", "AppURL", WebSiteURL)));
+
+    const bool differs = internetVersion != ui.txtCurrentVersion->text().toStdString();
+    SetTextColour(ui.txtInternetVersion, differs ? Red : Green);
+    ui.btnDownload->setEnabled(differs);
+    ui.btnDirectDownload->setEnabled(!ui.txtDownloadURL->text().isEmpty());
+    ui.btnAppURL->setEnabled(!ui.txtAppURL->text().isEmpty());
+
+    ui.memReleaseNotes->clear();
+    ui.memReleaseNotes->setPlainText(ReadReleaseNotes(ini).join('\n'));
+}
+
+void TfrmDLGAbout::EndUpdateCheck() {
+    download.reset();
+    if (!definitionFile.empty())
+        std::remove(std::exchange(definitionFile, {}).c_str());
+    ShowCheckRunning(false);
+}
+
+void TfrmDLGAbout::ShowCheckRunning(bool running) {
+    ui.SpeedButton3->setEnabled(!running);
+    ui.pnlChecking->setVisible(running);
 }

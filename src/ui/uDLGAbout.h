@@ -1,35 +1,36 @@
 #pragma once
 #include "ui_uDLGAbout.h"
 
+#include "BackgroundDownload.h"
+#include "DesktopOpen.h"
+
 #include <QDialog>
-#include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
 
 // The About box: the game's description and rules, the version details of the executable, the
 // user and computer name, thanks, links, a feedback form that hands a prepared mail to the mail
-// client, and the update check, which runs once when the box is first shown.
+// client, and the update check, which runs once when the box is first shown. The check's
+// download runs beside the box, which stays drawn and usable; closing the box ends it.
 class TfrmDLGAbout : public QDialog {
     Q_OBJECT
 public:
-    // Hands a URL to whatever opens it; a failure to open it is not reported.
-    using TUrlOpener = std::function<void(const QUrl&)>;
-    // Opens the URL with the desktop's default handler.
-    static void OpenWithDesktop(const QUrl& url);
+    // Hands a URL, as the bytes given, to whatever opens it; a failure to open it is not
+    // reported.
+    using TUrlOpener = std::function<void(const std::string&)>;
 
-    explicit TfrmDLGAbout(QWidget* owner, TUrlOpener openUrl = TfrmDLGAbout::OpenWithDesktop);
+    explicit TfrmDLGAbout(QWidget* owner, TUrlOpener openUrl = OpenWithDesktop);
+    ~TfrmDLGAbout() override;
 
     // Where the update check fetches the update-definition file; UpdateFileURL unless set.
     void SetUpdateFileURL(std::string url) { updateFileURL = std::move(url); }
 
-    // Downloads the URL into target. Returns whether the file arrived; when it did not, no
-    // target file remains. A failed HTTP exchange has been shown in a "Download Error!"
-    // warning; a connection failure is not shown; a local failure (the target cannot be
-    // created or written, a URL that cannot be parsed) is thrown.
-    static bool DownloadFile(const std::string& url, const std::string& target);
+    // Ends a running update check before the box closes.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,8 +54,22 @@ private:
     // Opens the text of an Updates page field when it is an http or https URL.
     void OpenWebLink(const QString& text);
 
+    // Starts the update check unless one runs; the automatic check keeps its errors to itself.
+    void StartUpdateCheck(bool automatic);
+    // The download of the check ended: warns of a failed exchange or fills the Updates page.
+    void UpdateDownloadDone(const TBackgroundDownload::Outcome& outcome);
+    // Fills the Updates page from the downloaded update-definition file.
+    void ShowUpdateDefinition(const std::string& file);
+    // Ends a running check at once: no report, no file left behind.
+    void EndUpdateCheck();
+    void ShowCheckRunning(bool running);
+
     Ui::TfrmDLGAbout ui;
     TUrlOpener openUrl;
     std::string updateFileURL;
     bool AutoCheck = false;
+    // The running check: its download, where it goes, and whether nobody asked for it.
+    std::unique_ptr<TBackgroundDownload> download;
+    std::string definitionFile;
+    bool automaticCheck = false;
 };

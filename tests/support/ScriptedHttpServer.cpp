@@ -47,8 +47,9 @@ void SendAll(int fd, const std::string& bytes) {
 
 } // namespace
 
-ScriptedHttpServer::ScriptedHttpServer(std::map<std::string, Reply> replies)
-    : replies_(std::move(replies)) {
+ScriptedHttpServer::ScriptedHttpServer(std::map<std::string, Reply> replies,
+                                       Connections connections)
+    : replies_(std::move(replies)), connections_(connections) {
     listenFd_ = ListenOnLoopback(port_);
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -79,25 +80,46 @@ std::vector<std::string> ScriptedHttpServer::RequestLines() const {
     return requestLines_;
 }
 
+std::size_t ScriptedHttpServer::ConnectionsAccepted() const {
+    std::lock_guard lock(mutex_);
+    return accepted_;
+}
+
+std::size_t ScriptedHttpServer::ConnectionsOpen() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
 void ScriptedHttpServer::Serve() {
     std::vector<Connection> connections;
     for (;;) {
         std::vector<pollfd> watched{{wakeRead_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
         for (const auto& connection : connections)
-            watched.push_back({connection.fd, connection.stalled ? short{0} : short{POLLIN}, 0});
+            watched.push_back(
+                {connection.fd, connection.stalled ? short{POLLRDHUP} : short{POLLIN}, 0});
         if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR)
             break;
         if (watched[0].revents != 0)
             break;
         if (watched[1].revents & POLLIN) {
             const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0)
+            if (fd >= 0) {
                 connections.push_back({fd, {}});
+                std::lock_guard lock(mutex_);
+                ++accepted_;
+                ++open_;
+            }
         }
         for (std::size_t i = 2; i < watched.size(); ++i) {
             Connection& connection = connections[i - 2];
-            if (connection.stalled || watched[i].revents == 0)
+            if (watched[i].revents == 0)
                 continue;
+            if (connection.stalled) {
+                // Only the client's hang-up wakes a stalled connection.
+                ::close(connection.fd);
+                connection.fd = -1;
+                continue;
+            }
             char buffer[4096];
             const ssize_t n = ::recv(connection.fd, buffer, sizeof buffer, 0);
             if (n > 0)
@@ -107,7 +129,10 @@ void ScriptedHttpServer::Serve() {
                 connection.fd = -1;
             }
         }
-        std::erase_if(connections, [](const Connection& c) { return c.fd < 0; });
+        const auto closed =
+            std::erase_if(connections, [](const Connection& c) { return c.fd < 0; });
+        std::lock_guard lock(mutex_);
+        open_ -= closed;
     }
     for (const auto& connection : connections)
         ::close(connection.fd);
@@ -143,6 +168,8 @@ bool ScriptedHttpServer::AnswerRequests(Connection& connection) {
             connection.stalled = true;
             return true;
         }
+        if (connections_ == Connections::CloseAfterEachAnswer)
+            return false;
     }
 }
 

@@ -15,6 +15,12 @@ enum class AfterReply {
     Stall,       // keep the connection open and never send or read anything more
 };
 
+// What the server does with a connection after an answer that keeps serving.
+enum class Connections {
+    KeepAlive,            // wait for the next request on it
+    CloseAfterEachAnswer, // close it, without saying so in the answer, as HTTP/1.1 allows
+};
+
 struct Reply {
     std::string raw; // the bytes sent, status line included; "{port}" becomes the port
     AfterReply after = AfterReply::KeepServing;
@@ -25,7 +31,8 @@ struct Reply {
 // the socket cannot be set up.
 class ScriptedHttpServer {
 public:
-    explicit ScriptedHttpServer(std::map<std::string, Reply> replies);
+    explicit ScriptedHttpServer(std::map<std::string, Reply> replies,
+                                Connections connections = Connections::KeepAlive);
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
@@ -35,6 +42,10 @@ public:
     std::string Url(const std::string& path) const;
     // The request lines received so far, in order ("GET /path HTTP/1.1").
     std::vector<std::string> RequestLines() const;
+    // The connections accepted so far and those of them still open; a client's hang-up is
+    // noticed also on a stalled connection.
+    std::size_t ConnectionsAccepted() const;
+    std::size_t ConnectionsOpen() const;
 
 private:
     struct Connection {
@@ -48,12 +59,15 @@ private:
     bool AnswerRequests(Connection& connection);
 
     const std::map<std::string, Reply> replies_;
+    const Connections connections_;
     int listenFd_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::uint16_t port_ = 0;
     mutable std::mutex mutex_;
     std::vector<std::string> requestLines_;
+    std::size_t accepted_ = 0;
+    std::size_t open_ = 0;
     std::thread thread_;
 };
 

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSysInfo>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -150,12 +152,7 @@ TEST_P(FeedbackMail, HandsTheEncodedMailToTheMailClient) {
     const std::string composed = std::string("mailto:") + FeedbackAddress +
                                  "?subject=ZentrelV2%20Feedback_" + c.subjectPart +
                                  "&body=" + c.bodyPart;
-    // A URL on its way to the desktop carries the unreserved characters "-", ".", "_" and "~"
-    // as themselves, whichever way they were written: both forms mean the same.
-    EXPECT_EQ(
-        opened,
-        std::vector<std::string>{
-            QUrl::fromEncoded(QByteArray::fromStdString(composed)).toEncoded().toStdString()});
+    EXPECT_EQ(opened, std::vector<std::string>{composed});
     EXPECT_EQ(Find<QLineEdit>("txtFeedbackSubject")->text(), c.subject)
         << "the form keeps its texts";
 }
@@ -172,8 +169,85 @@ INSTANTIATE_TEST_SUITE_P(
         FeedbackCase{"two_lines", "", "Line one.\nLine two", "", "Line%20one%2E%0D%0ALine%20two"},
         FeedbackCase{"final_line_break", "", "x\n", "", "x%0D%0A"},
         FeedbackCase{"reserved_characters", "a&b=c", "?#%+/", "a%26b%3Dc", "%3F%23%25%2B%2F"},
+        FeedbackCase{"unreserved_marks", "v2.0-beta", "a_b~c", "v2%2E0%2Dbeta", "a%5Fb%7Ec"},
         FeedbackCase{"utf8_and_tab", QString::fromUtf8("Caf\u00e9"), "a\tb", "Caf%C3%A9", "a%09b"}),
     [](const auto& info) { return info.param.name; });
+
+// Pixels of a navy caption: blue well above red and green, dark.
+int NavyPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 80 && c.blue() < 180 && c.red() < 70 && c.green() < 70;
+        }
+    return count;
+}
+
+void ShowPage(QTreeWidget* tree, const char* caption) {
+    const auto node = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(node.size(), 1) << caption;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(node.first()).center());
+}
+
+TEST_F(AboutBoxTest, DisabledButtonsLookDisabled) {
+    box->show();
+    ShowPage(Find<QTreeWidget>("tvAbout"), "Updates");
+    auto* check = Find<QToolButton>("SpeedButton3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check->isEnabled(); })) << "the automatic check ends";
+    auto* download = Find<QToolButton>("btnDownload");
+    ASSERT_FALSE(download->isEnabled());
+    EXPECT_EQ(NavyPixels(download->grab().toImage()), 0) << "a grey caption";
+    EXPECT_GT(NavyPixels(check->grab().toImage()), 20) << "an enabled button keeps its navy";
+    download->setEnabled(true);
+    EXPECT_GT(NavyPixels(download->grab().toImage()), 20);
+}
+
+TEST_F(AboutBoxTest, TheGameRulesShowWholeWithoutScrolling) {
+    box->show();
+    ShowPage(Find<QTreeWidget>("tvAbout"), "Game Rules");
+    auto* rules = Find<QPlainTextEdit>("memAbout1");
+    EXPECT_EQ(rules->toPlainText(),
+              "Words have to be 3 letters or longer\n\nWords must exist in the dictionary\n\n"
+              "Cannot use a previously used word\n\nCannot select a letter from the same row or "
+              "column as the last letter\n\nLonger words score higher\n\nThe more grids "
+              "generated, the higher the penalty.");
+    EXPECT_EQ(rules->verticalScrollBar()->maximum(), 0);
+    QTextCursor end(rules->document());
+    end.movePosition(QTextCursor::End);
+    EXPECT_LE(rules->cursorRect(end).bottom(), rules->viewport()->height());
+    EXPECT_EQ(rules->font().pixelSize() > 0 ? rules->font().pixelSize()
+                                            : qRound(rules->font().pointSizeF() * 4 / 3),
+              21)
+        << "the rules keep their size";
+}
+
+// The first node's children hang from a line in the tree's first column; an expand button
+// stands beside the first node.
+TEST_F(AboutBoxTest, TheTreeDrawsConnectingLinesAndExpandButtons) {
+    box->show();
+    auto* tree = Find<QTreeWidget>("tvAbout");
+    const QImage image = tree->viewport()->grab().toImage();
+    const QColor base = image.pixelColor(tree->viewport()->width() - 1,
+                                         tree->viewport()->height() - 1);
+    auto drawn = [&](const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixelColor(x, y) != base;
+        return count;
+    };
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    const QRect childRows = tree->visualItemRect(first->child(0))
+                                .united(tree->visualItemRect(first->child(1)));
+    EXPECT_GT(drawn(QRect(0, childRows.top(), tree->indentation(), childRows.height())),
+              childRows.height() / 3)
+        << "a line down along the children";
+    const QRect firstRow = tree->visualItemRect(first);
+    EXPECT_GT(drawn(QRect(0, firstRow.top(), tree->indentation(), firstRow.height())), 10)
+        << "the expand button";
+}
 
 TEST(AboutButton, OpensTheAboutBoxFromTheMainWindow) {
     TfrmMain window{QStringList{}};

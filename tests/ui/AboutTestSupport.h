@@ -4,18 +4,15 @@
 #include "ScriptedHttpServer.h"
 #include "uDLGAbout.h"
 
-#include <QUrl>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-// A box whose opened URLs land in opened, as their encoded bytes.
+// A box whose opened URLs land in opened, as the bytes handed to the desktop.
 struct InterceptedAboutBox {
     explicit InterceptedAboutBox(const std::string& updateFileURL = ClosedPortUrl())
-        : box(std::make_unique<TfrmDLGAbout>(nullptr, [this](const QUrl& url) {
-              opened.push_back(url.toEncoded().toStdString());
-          })) {
+        : box(std::make_unique<TfrmDLGAbout>(
+              nullptr, [this](const std::string& url) { opened.push_back(url); })) {
         box->SetUpdateFileURL(updateFileURL);
     }
 

@@ -4,14 +4,18 @@
 #include "uWarning.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +68,6 @@ public:
                 shown.push_back(
                     dialog->windowTitle().toStdString() + ": " +
                     dialog->findChild<QTextEdit*>("memText")->toPlainText().toStdString());
-                waitCursorOverWarning |= QApplication::overrideCursor() != nullptr;
                 dialog->reject();
             }
         });
@@ -72,7 +75,6 @@ public:
     }
 
     std::vector<std::string> shown;
-    bool waitCursorOverWarning = false;
 
 private:
     QTimer timer;
@@ -121,13 +123,15 @@ protected:
                 Find<QToolButton>("btnAppURL")->isEnabled()};
     }
     QString Current() const { return Find<QLineEdit>("txtCurrentVersion")->text(); }
-    // Clicks "Check for New Version" against the URL and returns the warnings shown.
+    // Clicks "Check for New Version" against the URL, waits for the check to end and returns
+    // the warnings shown.
     std::vector<std::string> Check(const std::string& url) {
         box->SetUpdateFileURL(url);
         WarningRecorder warnings;
-        Find<QToolButton>("SpeedButton3")->click();
-        EXPECT_FALSE(warnings.waitCursorOverWarning);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+        auto* button = Find<QToolButton>("SpeedButton3");
+        button->click();
+        EXPECT_FALSE(button->isEnabled()) << "the check runs beside the box";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 10000));
         return warnings.shown;
     }
 
@@ -212,6 +216,13 @@ const std::string Cut = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n[Header]\
 const std::string Chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 const std::string DownloadError = "Download Error!: ";
 
+// A definition whose first release-note line is the text given and whose second is "short".
+std::string LongNote(const std::string& first) {
+    return "[ReleaseNotes]\r\nCount=2\r\n1=" + first + "\r\n2=short\r\n";
+}
+const QString Ellipsis(QChar(0x2026));
+const std::string Smiley = "\xF0\x9F\x98\x80"; // one character, two UTF-16 units
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, UpdateCheckScripts,
     testing::Values(
@@ -260,6 +271,37 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"malformed_chunk",
                   Answer({{"/u", {Chunked + "3\r\nabcXX\r\n0\r\n\r\n"}}}),
                   DownloadError + "Chunk line end missing",
+                  {}},
+        CheckCase{"note_line_of_a_megabyte_cut",
+                  Serve(LongNote(std::string(1000000, 'x'))), "",
+                  PageState{"1.0.0.0", Red, "", WebSiteURL,
+                            QString(3000, 'x') + Ellipsis + "\nshort", true, false, true}},
+        CheckCase{"note_line_of_the_longest_length_whole",
+                  Serve(LongNote(std::string(3000, 'x'))), "",
+                  PageState{"1.0.0.0", Red, "", WebSiteURL, QString(3000, 'x') + "\nshort", true,
+                            false, true}},
+        CheckCase{"note_cut_keeps_a_character_whole",
+                  Serve(LongNote(std::string(2999, 'x') + Smiley + "y")), "",
+                  PageState{"1.0.0.0", Red, "", WebSiteURL,
+                            QString(2999, 'x') + Ellipsis + "\nshort", true, false, true}},
+        CheckCase{"file_too_large",
+                  Answer({{"/u", {OkReply("[Header]\r\n" + std::string(2 << 20, ';'))}}}),
+                  DownloadError + "File too large : more than 1048576 bytes",
+                  {}},
+        CheckCase{"header_line_too_large",
+                  Answer({{"/u", {"HTTP/1.1 200 OK\r\nX-Big: " + std::string(2000000, 'a') +
+                                      "\r\nContent-Length: 0\r\n\r\n"}}}),
+                  DownloadError + "Out of memory",
+                  {}},
+        CheckCase{"transfer_encoding_not_gzip",
+                  Answer({{"/u", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+                                  "5\r\nhello\r\n0\r\n\r\n"}}}),
+                  DownloadError +
+                      "Error while processing content unencoding: incorrect header check",
+                  {}},
+        CheckCase{"redirect_to_script",
+                  Answer({{"/u", {RedirectReply(302, "javascript:alert(1)")}}}),
+                  DownloadError + "Invalid protocol : \"javascript\"",
                   {}}),
     [](const auto& info) { return info.param.name; });
 
@@ -365,8 +407,9 @@ TEST_F(UpdateCheck, EachOpeningChecksOnce) {
     auto requests = [&] { return server.RequestLines().size(); };
     InterceptedAboutBox first(server.Url("/u"));
     first.box->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests() == 1; }));
-    EXPECT_EQ(first.Find<QLineEdit>("txtInternetVersion")->text(), "2.0.0.19");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first.Find<QLineEdit>("txtInternetVersion")->text() == "2.0.0.19"; }));
+    EXPECT_EQ(requests(), 1u);
     first.box->hide();
     first.box->show();
     QTest::qWait(20);
@@ -374,7 +417,9 @@ TEST_F(UpdateCheck, EachOpeningChecksOnce) {
 
     InterceptedAboutBox second(server.Url("/u"));
     second.box->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return second.Find<QLineEdit>("txtInternetVersion")->text() == "2.0.0.19"; }));
+    EXPECT_EQ(requests(), 2u);
     EXPECT_EQ(temp.Count(), 0u);
 }
 
@@ -388,6 +433,42 @@ TEST_F(UpdateCheck, TheAutomaticCheckWarnsOfAFailedDownload) {
     QTest::qWait(50);
     EXPECT_EQ(warnings.shown,
               std::vector<std::string>{DownloadError + "Unexpected response status code: 404"});
+}
+
+// While the automatic check waits for a server that never answers, the box is drawn and its
+// pages can be browsed; the Updates page shows the check and its button is disabled. Closing
+// the box ends the check at once: the connection is dropped, no file stays, no warning comes.
+TEST_F(UpdateCheck, TheBoxStaysUsableDuringTheCheckAndClosingEndsIt) {
+    const ScriptedHttpServer server({{"/u", {"", AfterReply::Stall}}});
+    InterceptedAboutBox about(server.Url("/u"));
+    WarningRecorder warnings;
+    about.box->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestLines().size() == 1; }));
+
+    auto* tree = about.Find<QTreeWidget>("tvAbout");
+    auto* pages = about.Find<QStackedWidget>("nbAbout");
+    for (const auto& [caption, page] : {std::pair{"Game Rules", 7}, std::pair{"Updates", 5}}) {
+        const auto node = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(node.size(), 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(node.first()).center());
+        EXPECT_EQ(pages->currentIndex(), page) << caption;
+    }
+    EXPECT_TRUE(about.Find<QWidget>("pnlChecking")->isVisible());
+    EXPECT_EQ(about.Find<QLabel>("lblChecking")->text(), "Checking for a new version...");
+    EXPECT_FALSE(about.Find<QToolButton>("SpeedButton3")->isEnabled());
+    EXPECT_EQ(temp.Count(), 1u) << "the download's file";
+
+    const auto start = std::chrono::steady_clock::now();
+    QTest::keyClick(about.box.get(), Qt::Key_Escape);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+        << "ended by closing, not by the time-out";
+    EXPECT_FALSE(about.box->isVisible());
+    EXPECT_EQ(temp.Count(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.ConnectionsOpen() == 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(warnings.shown, std::vector<std::string>{});
+    EXPECT_EQ(server.RequestLines().size(), 1u);
 }
 
 } // namespace

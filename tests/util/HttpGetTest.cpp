@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -94,6 +95,15 @@ void PrintTo(const ExchangeCase& c, std::ostream* out) {
 
 const std::string ReadError = "Error reading data from socket";
 const std::string Chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+const std::string TooLarge = "File too large : more than 1048576 bytes";
+
+// Chunks of 4 KiB adding up to the size, without the chunk that would end the body.
+std::string ChunkedStream(std::uint64_t size) {
+    std::string stream;
+    for (std::uint64_t sent = 0; sent < size; sent += 4096)
+        stream += "1000\r\n" + std::string(4096, 'x') + "\r\n";
+    return stream;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, HttpGetExchange,
@@ -222,7 +232,51 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"/f", {Chunked + "zz\r\nabc\r\n0\r\n\r\n"}}},
                      "/f",
                      HttpGetStatus::ExchangeFailed,
-                     "Illegal or missing hexadecimal sequence in chunked-encoding"}),
+                     "Illegal or missing hexadecimal sequence in chunked-encoding"},
+        ExchangeCase{"redirect_to_script_names_its_scheme",
+                     {{"/f", {RedirectReply(302, "javascript:alert(1)")}}},
+                     "/f",
+                     HttpGetStatus::ExchangeFailed,
+                     "Invalid protocol : \"javascript\""},
+        ExchangeCase{"redirect_to_itself",
+                     {{"/f", {RedirectReply(302, "/f")}}},
+                     "/f",
+                     HttpGetStatus::ExchangeFailed,
+                     "Maximum allowed redirects reached : 16"},
+        ExchangeCase{"body_of_the_largest_size",
+                     {{"/f", {OkReply(std::string(HttpMaxBodyBytes, 'x'))}}},
+                     "/f",
+                     HttpGetStatus::Done,
+                     std::string(HttpMaxBodyBytes, 'x')},
+        ExchangeCase{"body_one_byte_too_large",
+                     {{"/f", {OkReply(std::string(HttpMaxBodyBytes + 1, 'x'))}}},
+                     "/f",
+                     HttpGetStatus::ExchangeFailed,
+                     TooLarge},
+        ExchangeCase{"endless_chunked_stream_stopped",
+                     {{"/f", {Chunked + ChunkedStream(2 * HttpMaxBodyBytes), AfterReply::Stall}}},
+                     "/f",
+                     HttpGetStatus::ExchangeFailed,
+                     TooLarge},
+        ExchangeCase{"large_body_of_a_refusal_stopped",
+                     {{"/f", {"HTTP/1.1 404 Not Found\r\nContent-Length: 3000000\r\n\r\n" +
+                                  std::string(3000000, 'x')}}},
+                     "/f",
+                     HttpGetStatus::ExchangeFailed,
+                     TooLarge},
+        // libcurl refuses a header line of this size as "Out of memory".
+        ExchangeCase{"header_line_of_two_megabytes",
+                     {{"/f", {"HTTP/1.1 200 OK\r\nX-Big: " + std::string(2000000, 'a') +
+                                  "\r\nContent-Length: 0\r\n\r\n"}}},
+                     "/f",
+                     HttpGetStatus::ExchangeFailed,
+                     "Out of memory"},
+        ExchangeCase{"gzip_transfer_encoding_without_gzip",
+                     {{"/f", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+                              "5\r\nhello\r\n0\r\n\r\n"}}},
+                     "/f",
+                     HttpGetStatus::ExchangeFailed,
+                     "Error while processing content unencoding: incorrect header check"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(DownloadFolder, ClosedPortIsAConnectionFailure) {
@@ -275,6 +329,68 @@ TEST_F(DownloadFolder, TargetThatCannotBeCreatedIsPassedOnBeforeAnyRequest) {
         EXPECT_NE(std::string(error.what()).find(target), std::string::npos) << error.what();
     }
     EXPECT_EQ(server.RequestLines(), std::vector<std::string>{});
+}
+
+// A server may close the connection after any answer without saying so; every hop of a chain
+// must work either way, however often the chain is run, and the limit must hold either way.
+TEST_F(DownloadFolder, RedirectChainsWorkWhetherTheServerKeepsOrClosesConnections) {
+    for (const Connections connections :
+         {Connections::KeepAlive, Connections::CloseAfterEachAnswer}) {
+        const bool closing = connections == Connections::CloseAfterEachAnswer;
+        SCOPED_TRACE(closing ? "closing" : "keeping");
+        const ScriptedHttpServer sixteen(RedirectChain(16), connections);
+        for (int run = 0; run < 8; ++run) {
+            const HttpGetResult result =
+                HttpGetToFile(sixteen.Url("/hop0"), target_.string(), TestTimeouts);
+            ASSERT_EQ(result.status, HttpGetStatus::Done) << "run " << run << ": " << result.message;
+            EXPECT_EQ(ReadBytes(target_), Definition);
+            fs::remove(target_);
+        }
+        EXPECT_EQ(sixteen.RequestLines().size(), 8u * 17u);
+
+        const ScriptedHttpServer seventeen(RedirectChain(17), connections);
+        const ScriptedHttpServer itself({{"/f", {RedirectReply(302, "/f")}}}, connections);
+        for (const std::string& url : {seventeen.Url("/hop0"), itself.Url("/f")}) {
+            const HttpGetResult result = HttpGetToFile(url, target_.string(), TestTimeouts);
+            EXPECT_EQ(result.status, HttpGetStatus::ExchangeFailed) << url;
+            EXPECT_EQ(result.message, "Maximum allowed redirects reached : 16") << url;
+        }
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+// An abort from another thread ends a transfer that waits for a server long before its
+// time-out, and one asked for before the start ends it before any request; no file remains.
+TEST_F(DownloadFolder, AbortEndsTheTransfer) {
+    const HttpTimeouts patient{std::chrono::milliseconds(3000), std::chrono::minutes(1)};
+    const ScriptedHttpServer server({{"/stall", {"", AfterReply::Stall}},
+                                     {"/body", {Chunked + "5\r\nhello\r\n", AfterReply::Stall}}});
+    for (const std::string path : {"/stall", "/body"}) {
+        SCOPED_TRACE(path);
+        HttpAbort abort;
+        std::thread aborter([&] {
+            while (server.ConnectionsOpen() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            abort.Abort();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const HttpGetResult result =
+            HttpGetToFile(server.Url(path), target_.string(), patient, &abort);
+        aborter.join();
+        EXPECT_EQ(result.status, HttpGetStatus::Aborted) << result.message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, patient.total / 2)
+            << "ended by the abort, not by the time-out";
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+
+    const std::size_t requests = server.RequestLines().size();
+    HttpAbort early;
+    early.Abort();
+    EXPECT_EQ(HttpGetToFile(server.Url("/stall"), target_.string(), patient, &early).status,
+              HttpGetStatus::Aborted);
+    EXPECT_EQ(server.RequestLines().size(), requests);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 } // namespace
