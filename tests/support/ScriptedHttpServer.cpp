@@ -124,7 +124,7 @@ void ScriptedHttpServer::Serve() {
             const ssize_t n = ::recv(connection.fd, buffer, sizeof buffer, 0);
             if (n > 0)
                 connection.received.append(buffer, static_cast<std::size_t>(n));
-            if (n <= 0 || !AnswerRequests(connection)) {
+            if (n <= 0 || connection.closing || !AnswerRequests(connection)) {
                 ::close(connection.fd);
                 connection.fd = -1;
             }
@@ -168,8 +168,10 @@ bool ScriptedHttpServer::AnswerRequests(Connection& connection) {
             connection.stalled = true;
             return true;
         }
-        if (connections_ == Connections::CloseAfterEachAnswer)
-            return false;
+        if (connections_ == Connections::CloseAfterEachAnswer) {
+            connection.closing = true;
+            return true;
+        }
     }
 }
 

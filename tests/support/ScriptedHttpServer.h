@@ -17,8 +17,10 @@ enum class AfterReply {
 
 // What the server does with a connection after an answer that keeps serving.
 enum class Connections {
-    KeepAlive,            // wait for the next request on it
-    CloseAfterEachAnswer, // close it, without saying so in the answer, as HTTP/1.1 allows
+    KeepAlive, // wait for the next request on it
+    // Close it without saying so in the answer, as HTTP/1.1 allows, at the worst moment: when
+    // the client sends its next request on it, which goes unanswered.
+    CloseAfterEachAnswer,
 };
 
 struct Reply {
@@ -52,6 +54,7 @@ private:
         int fd;
         std::string received;
         bool stalled = false;
+        bool closing = false; // closes once the client sends more or hangs up
     };
 
     void Serve();
