@@ -46,4 +46,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://norvane.example.com/")
 # time for every picture it cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# The About box hands links and the feedback mail to the desktop through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
