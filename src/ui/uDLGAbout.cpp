@@ -17,10 +17,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -129,8 +129,13 @@ private:
 // Gives the memo's empty rows half the height of a line of text, so that the game rules fit
 // their page whole.
 void HalveEmptyRows(QPlainTextEdit* memo) {
+    QFont font = memo->font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() / 2);
+    else
+        font.setPointSizeF(font.pointSizeF() / 2);
     QTextCharFormat half;
-    half.setFontPointSize(memo->font().pointSizeF() / 2);
+    half.setFont(font);
     QTextCursor cursor(memo->document());
     for (QTextBlock row = memo->document()->begin(); row.isValid(); row = row.next())
         if (row.text().isEmpty()) {
