@@ -332,12 +332,13 @@ TEST_F(UpdateCheck, AStaleFileOfTheTemporaryNameIsNeverReadAsTheResult) {
     for (const std::string path : {"/missing", "/u"}) {
         SCOPED_TRACE(path);
         const std::uint64_t now = MillisecondsSinceBoot();
-        constexpr std::size_t Stale = 3000;
+        constexpr std::size_t Stale = 5000;
         for (std::uint64_t tick = now; tick < now + Stale; ++tick)
             std::ofstream(temp.path / (std::to_string(tick) + ".norvaneUDF"))
                 << "[Header]\r\nVersion=stale\r\nURL=https://stale.example.com/\r\n";
+        // The check takes its name as the button is clicked, right after this.
         const auto start = MillisecondsSinceBoot();
-        ASSERT_LT(start, now + Stale / 2) << "too slow to lay out the stale files";
+        ASSERT_LT(start + 500, now + Stale) << "too slow to lay out the stale files";
 
         Check(server.Url(path));
 
