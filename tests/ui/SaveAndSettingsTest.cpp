@@ -1,6 +1,5 @@
 #include "FileBytes.h"
 #include "ModalDialogs.h"
-#include "OrdinaryUser.h"
 #include "Settings.h"
 #include "uAsk.h"
 #include "uBigIni.h"
@@ -186,6 +185,7 @@ TEST_F(SaveAndSettingsTest, SettingsThatWouldBreakTheConfigurationAreRefusedInTh
     const std::string config = ConfigFileName();
     const GameState before = window.CurrentGame().State;
     const std::string bytesBefore = ReadBytes(config);
+    window.findChild<QLabel*>("lblStatus")->clear();
     const struct {
         const char* Field;
         QString Typed;
@@ -219,36 +219,34 @@ TEST_F(SaveAndSettingsTest, SettingsThatWouldBreakTheConfigurationAreRefusedInTh
     EXPECT_EQ(ReadBytes(config), bytesBefore);
 }
 
-TEST_F(SaveAndSettingsTest, ClosingWithYesOnAProtectedSaveFileKeepsTheWindow) {
-    RunAsOrdinaryUser(folder.path().toStdString(), [this] {
-        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8()); // the test's own is root's
-        TfrmMain own{QStringList{}};
-        Show(own);
-        Game& game = own.CurrentGame();
-        game.SelectCell(0, 0);
-        ChooseFile(Path("protected.ztsf"));
-        Press(own, "btnSaveAs");
-        ASSERT_EQ(Status(own), "Save Game Saved!");
-        const std::string path = Path("protected.ztsf").toStdString();
-        const std::string saved = ReadBytes(path);
-        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+// The protected file's own refusal ("Permission denied") needs an ordinary user, which a
+// window cannot be in a forked test process; the game's tests cover it. Here the save is
+// refused because a named pipe took the file's place.
+TEST_F(SaveAndSettingsTest, ClosingWithYesOnARefusedSaveKeepsTheWindow) {
+    Play();
+    ChooseFile(Path("game.ztsf"));
+    Press(window, "btnSaveAs");
+    ASSERT_EQ(Status(window), "Save Game Saved!");
+    const std::string path = Path("game.ztsf").toStdString();
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
 
-        game.SelectCell(1, 1);
-        own.findChild<QLabel*>("lblStatus")->clear();
-        QString shown;
-        AnswerSaveOffer(true, [&] {
-            AnswerModal<QMessageBox>([&](QMessageBox* box) {
-                shown = box->text();
-                box->accept();
-            });
+    window.CurrentGame().SelectCell(2, 2);
+    window.findChild<QLabel*>("lblStatus")->clear();
+    QString shown;
+    AnswerSaveOffer(true, [&] {
+        AnswerModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
         });
-        EXPECT_FALSE(own.close());
-        EXPECT_TRUE(own.isVisible());
-        EXPECT_TRUE(shown.contains("Permission denied")) << shown.toStdString();
-        EXPECT_TRUE(game.State.Modified);
-        EXPECT_EQ(Status(own), "");
-        EXPECT_EQ(ReadBytes(path), saved);
     });
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(shown.toStdString(),
+              "Cannot open \"" + path + "\": Is a named pipe, not a regular file");
+    EXPECT_TRUE(window.CurrentGame().State.Modified);
+    EXPECT_EQ(Status(window), "");
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 TEST_F(SaveAndSettingsTest, FilesThatAreNoRegularFilesNeverBlockTheStart) {
