@@ -161,6 +161,9 @@ TEST_F(SaveGameTest, MissingFileChangesNothingAndUnreadableOneIsReported) {
     const GameState before = game.State;
     game.LoadGame((folder / "missing.ztsf").string());
     game.LoadGame(folder.string()); // a folder is no save file
+    const std::string pipe = (folder / "pipe.ztsf").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    game.LoadGame(pipe); // nor is a named pipe, which is not waited on
     EXPECT_EQ(game.State.Cells, before.Cells);
     EXPECT_TRUE(game.State.SaveFileName.empty());
 
