@@ -1,15 +1,14 @@
 #include "Dictionary.h"
 
 #include "LineEnd.h"
+#include "RegularFile.h"
 #include "Utf16.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -116,17 +115,15 @@ struct FileContent {
 
 // The whole file; no Bytes when it does not exist.
 FileContent ReadWholeFile(const std::string& path) {
-    auto fail = [&](int error) { throw std::system_error(error, std::generic_category(), path); };
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    auto fail = [&](std::error_code error) { throw std::system_error(error, path); };
+    const OpenedFile file = OpenRegularFile(path);
+    if (IsMissingFileError(file.Error))
         return {};
-    if (S_ISDIR(info.st_mode))
-        fail(EISDIR);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
+    if (file.Error)
+        fail(file.Error);
+    const int fd = file.Fd;
     // Room for the spare byte and one more, so that the read which finds the end needs none.
-    size_t capacity = static_cast<size_t>(info.st_size) + 2;
+    size_t capacity = file.Size + 2;
     FileContent content{AllocateLarge(capacity), 0};
     for (;;) {
         if (content.Size + 1 == capacity) { // the file grew while we read it
@@ -141,7 +138,7 @@ FileContent ReadWholeFile(const std::string& path) {
         if (got < 0) {
             const int error = errno;
             ::close(fd);
-            fail(error);
+            fail({error, std::generic_category()});
         }
         if (got == 0)
             break;

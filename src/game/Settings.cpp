@@ -6,10 +6,20 @@
 #include "uBigIni.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
 const std::string Options = "Options";
+
+std::optional<std::string> UnstorableBecause(std::string_view value) {
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return "it holds a line break";
+    if (value.find('\x1A') != std::string_view::npos)
+        return "it holds a Ctrl-Z character";
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -38,7 +48,17 @@ Configuration ReadConfiguration(const std::string& configFile, const std::string
     return read;
 }
 
+std::optional<std::string> UnstorableSettings(const PlayerSettings& settings) {
+    if (const auto reason = UnstorableBecause(settings.PlayerName))
+        return "The player name cannot be stored: " + *reason + ".";
+    if (const auto reason = UnstorableBecause(settings.DictFile))
+        return "The dictionary path cannot be stored: " + *reason + ".";
+    return std::nullopt;
+}
+
 void WritePlayerSettings(const std::string& configFile, const PlayerSettings& settings) {
+    if (const auto unstorable = UnstorableSettings(settings))
+        throw std::invalid_argument(*unstorable);
     TBigIniFile config(configFile);
     config.WriteString(Options, "PlayerName", settings.PlayerName);
     config.WriteString(Options, "DictFile", settings.DictFile);

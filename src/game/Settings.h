@@ -1,6 +1,7 @@
 #pragma once
 // The per-user configuration file: section "Options" with the player name, the dictionary
 // file and the main window's position.
+#include <optional>
 #include <string>
 
 struct PlayerSettings {
@@ -34,6 +35,13 @@ struct Configuration {
 Configuration ReadConfiguration(const std::string& configFile, const std::string& defaultDictFile,
                                 ScreenSize screen, ScreenSize window);
 
+// What keeps the settings from being stored, naming the value, or nothing when they can be:
+// a line break (CR or LF) in a value would split its line in the file and add lines of its
+// own, and a Ctrl-Z would end the file's data there.
+std::optional<std::string> UnstorableSettings(const PlayerSettings& settings);
+
 // Throw EIniIOError when the file cannot be written; the file then stays as it was.
+// WritePlayerSettings throws std::invalid_argument, and writes nothing, for settings that
+// UnstorableSettings refuses.
 void WritePlayerSettings(const std::string& configFile, const PlayerSettings& settings);
 void WriteWindowPosition(const std::string& configFile, WindowPosition position);

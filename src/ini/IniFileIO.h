@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
 
@@ -34,16 +35,21 @@ struct TFileContent {
 // default. Throws EIniIOError when the file exists but cannot be opened or read.
 std::optional<TFileContent> ReadWholeFile(const std::string& FileName, int32_t ChunkSize);
 
-// The system calls the writer makes, replaceable by tests to make a write or the rename fail.
+// The system calls the writer makes, replaceable by tests to make a write, a sync or the rename
+// fail. Sync is called for the temporary file, then for the folder after the rename.
 struct TWriterCalls {
     ssize_t (*Write)(int Fd, const void* Buffer, size_t Count);
     int (*Rename)(const char* From, const char* To);
+    int (*Sync)(int Fd);
 };
 TWriterCalls& WriterCalls();
 
-// Writes a file whole or not at all: the bytes go to a temporary file in the same folder, which
-// is flushed to disk and then renamed over FileName (the target of FileName when it is a symbolic
-// link). An existing file keeps its permission bits; a new one gets 0666 less the umask.
+// Writes a file whole or not at all: the bytes go to a temporary file beside the target, which
+// is flushed to disk and renamed over it, and the folder is synced. The target is FileName with
+// its symbolic links followed, so a link stays a link. An existing target must be a regular file
+// the process may write; it keeps its permission bits (less set-user-ID and set-group-ID) and,
+// where the process may, its owner and group. A new file gets 0666 less the umask. Temporary
+// files that killed saves of the same target left behind are removed first.
 // On failure the old file is untouched, the temporary file is removed, and EIniIOError is thrown.
 class TAtomicFileWriter {
 public:
@@ -60,6 +66,7 @@ private:
     void WriteAll(const char* Bytes, size_t Size);
     void Flush();
     [[noreturn]] void Fail(int Error);
+    void TakeOwnerAndMode(const struct stat& Old);
 
     std::string FFileName;   // the file replaced
     std::string FTempName;

@@ -2,6 +2,7 @@
 
 #include "GameView.h"
 #include "Pictures.h"
+#include "uWarning.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,12 +16,21 @@ TfrmDLGOptions::TfrmDLGOptions(const PlayerSettings& settings, QWidget* parent) 
     ui.feDictionary->setText(QString::fromStdString(settings.DictFile));
     ui.feDictionaryBrowse->setIcon(Picture("document-open", "open"));
     connect(ui.feDictionaryBrowse, &QToolButton::clicked, this, &TfrmDLGOptions::feDictionaryButtonClick);
-    connect(ui.ButtonPanel1, &QDialogButtonBox::accepted, this, [this] { done(ModalResultOk); });
+    connect(ui.ButtonPanel1, &QDialogButtonBox::accepted, this, &TfrmDLGOptions::ButtonPanel1Accepted);
     connect(ui.ButtonPanel1, &QDialogButtonBox::rejected, this, &TfrmDLGOptions::reject);
 }
 
 PlayerSettings TfrmDLGOptions::Values() const {
     return {ui.txtPlayerName->text().toStdString(), ui.feDictionary->text().toStdString()};
+}
+
+void TfrmDLGOptions::ButtonPanel1Accepted() {
+    // A value the configuration file cannot hold is refused here, where the player can mend it.
+    if (const std::optional<std::string> unstorable = UnstorableSettings(Values())) {
+        ShowWarning("Zentrel", *unstorable);
+        return;
+    }
+    done(ModalResultOk);
 }
 
 void TfrmDLGOptions::reject() {

@@ -4,8 +4,9 @@
 
 #include <QDialog>
 
-// The settings dialog: the player name and the dictionary file. OK gives ModalResultOk, Cancel
-// and the close box ModalResultCancel.
+// The settings dialog: the player name and the dictionary file. OK gives ModalResultOk, unless
+// a value cannot be stored (UnstorableSettings): then a warning says so and the dialog stays.
+// Cancel and the close box give ModalResultCancel.
 class TfrmDLGOptions : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ public:
     void reject() override;
 
 private:
+    void ButtonPanel1Accepted();
     void feDictionaryButtonClick();
 
     Ui::TfrmDLGOptions ui;

@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 
 using testing::ElementsAre;
@@ -219,6 +222,26 @@ TEST_F(GameTest, MissingDictionaryIsSilentAndUnreadableOneIsReportedOnce) {
     view.Warnings.clear();
     game.CheckWord();
     EXPECT_THAT(view.Warnings, ElementsAre("Zentrel: That word was not found in the dictionary!"));
+}
+
+TEST_F(GameTest, DictionaryThatIsNoRegularFileIsReportedWithoutWaiting) {
+    std::string folder = testing::TempDir() + "zentrel-game-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string pipe = folder + "/pipe.dict", zeros = folder + "/zeros.dict";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0); // no writer: opening it to read would wait
+    ASSERT_EQ(symlink("/dev/zero", zeros.c_str()), 0); // reading it would never end
+    for (const auto& [path, reason] : {std::pair{pipe, "Is a named pipe, not a regular file"},
+                                       std::pair{zeros, "Is a device, not a regular file"}}) {
+        Load("cat\n");
+        view.Warnings.clear();
+        game.State.DictFile = path;
+        game.LoadDictionary();
+        EXPECT_THAT(view.Warnings,
+                    ElementsAre("Zentrel: The dictionary \"" + path + "\" could not be read (" +
+                                reason + "), so the game starts with an empty dictionary."));
+        EXPECT_EQ(game.Words().Count(), 0u);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GameTest, NewGridCostsAGridAndKeepsTheScore) {

@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "IniFileIO.h"
+#include "OrdinaryUser.h"
 #include "RecordingView.h"
 #include "uBigIni.h"
 #include "TestBoard.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -159,6 +161,9 @@ TEST_F(SaveGameTest, MissingFileChangesNothingAndUnreadableOneIsReported) {
     const GameState before = game.State;
     game.LoadGame((folder / "missing.ztsf").string());
     game.LoadGame(folder.string()); // a folder is no save file
+    const std::string pipe = (folder / "pipe.ztsf").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    game.LoadGame(pipe); // nor is a named pipe, which is not waited on
     EXPECT_EQ(game.State.Cells, before.Cells);
     EXPECT_TRUE(game.State.SaveFileName.empty());
 
@@ -180,6 +185,28 @@ TEST_F(SaveGameTest, FailedSaveKeepsTheGameChangedAndItsFile) {
     EXPECT_TRUE(game.State.Modified);
     EXPECT_EQ(game.State.SaveFileName, path);
     EXPECT_EQ(view.Status, "");
+}
+
+TEST_F(SaveGameTest, ProtectedSaveFileIsRefusedAndTheGameStaysChanged) {
+    RunAsOrdinaryUser(folder, [this] {
+        Play();
+        const std::string path = SaveAsNew("game.ztsf");
+        const std::string bytes = ReadBytes(path);
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        game.SelectCell(2, 2);
+        view.Status.clear();
+        view.Answer = ModalResultYes;
+        try {
+            game.CheckSave();
+            ADD_FAILURE() << "no error";
+        } catch (const EIniIOError& error) {
+            EXPECT_NE(std::string(error.what()).find("Permission denied"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(game.State.Modified);
+        EXPECT_EQ(view.Status, "");
+        EXPECT_EQ(ReadBytes(path), bytes);
+    });
 }
 
 TEST_F(SaveGameTest, CancelledSaveQuestionsStopOnlyWhatTheyShould) {

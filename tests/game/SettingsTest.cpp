@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +87,45 @@ TEST_F(SettingsTest, ConfigurationLivesInTheUsersConfigFolder) {
     EXPECT_EQ(ConfigFileName(), (folder / "Games/ZentrelV2/ZentrelV2.cfg").string());
     EXPECT_TRUE(fs::is_directory(folder / "Games/ZentrelV2"));
     saved ? setenv("XDG_CONFIG_HOME", previous.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsTest, ConfigurationThatIsNoRegularFileIsReportedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(config.c_str(), 0644), 0); // no writer: opening it to read would wait
+    try {
+        ReadConfiguration(config, "", {}, {});
+        FAIL() << "no error";
+    } catch (const EIniIOError& error) {
+        EXPECT_NE(std::string(error.what()).find("Is a named pipe, not a regular file"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_THROW(WriteWindowPosition(config, {1, 2}), EIniIOError);
+    EXPECT_TRUE(fs::is_fifo(config));
+}
+
+TEST_F(SettingsTest, ValuesThatWouldBreakTheirLineAreNeverWritten) {
+    WritePlayerSettings(config, {"Ada", "/words.dict"});
+    const auto before = fs::last_write_time(config);
+    const struct {
+        PlayerSettings Settings;
+        const char* Message;
+    } table[] = {
+        {{"Ada", "/a\nDictFile=/evil.dict"}, "The dictionary path cannot be stored: it holds a line break."},
+        {{"Ada", "/a\r.dict"}, "The dictionary path cannot be stored: it holds a line break."},
+        {{"Ada\r\n[Other]", "/words.dict"}, "The player name cannot be stored: it holds a line break."},
+        {{"Ada", std::string("/a\x1A.dict")}, "The dictionary path cannot be stored: it holds a Ctrl-Z character."},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(UnstorableSettings(row.Settings), row.Message);
+        try {
+            WritePlayerSettings(config, row.Settings);
+            ADD_FAILURE() << row.Message;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(std::string(error.what()), row.Message);
+        }
+    }
+    EXPECT_EQ(fs::last_write_time(config), before);
+    EXPECT_EQ(UnstorableSettings({" Ada\t", "/a b/\xC3\xA9.dict"}), std::nullopt);
 }
 
 TEST_F(SettingsTest, UnwritableConfigurationIsReportedWithTheReason) {

@@ -3,6 +3,7 @@
 #include "uBigIni.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +37,16 @@ ssize_t FullAfterSomeBytes(int fd, const void* buffer, size_t count) {
 int RenameRefused(const char*, const char*) {
     errno = EXDEV;
     return -1;
+}
+
+int SyncFails(int) {
+    errno = EIO;
+    return -1;
+}
+
+bool IsFolder(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 struct FailureCase {
@@ -75,18 +86,59 @@ TEST_P(WriteFailure, KeepsTheOldFileAndRetriesLater) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seams, WriteFailure,
-    ::testing::Values(FailureCase{"WriteFails", {FullDisk, ::rename}, "No space left on device"},
-                      FailureCase{"WriteFailsMidway", {FullAfterSomeBytes, ::rename},
+    ::testing::Values(FailureCase{"WriteFails", {FullDisk, ::rename, ::fsync}, "No space left on device"},
+                      FailureCase{"WriteFailsMidway", {FullAfterSomeBytes, ::rename, ::fsync},
                                   "No space left on device"},
-                      FailureCase{"RenameFails", {::write, RenameRefused},
+                      FailureCase{"SyncFails", {::write, ::rename, SyncFails}, "Input/output error"},
+                      FailureCase{"RenameFails", {::write, RenameRefused, ::fsync},
                                   "Invalid cross-device link"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class WriteFailureOnce : public IniTestFolder {};
 
+std::vector<std::string> Steps;
+int RecordSync(int fd) {
+    Steps.push_back(IsFolder(fd) ? "sync folder" : "sync file");
+    return ::fsync(fd);
+}
+int RecordRename(const char* from, const char* to) {
+    Steps.push_back("rename");
+    return ::rename(from, to);
+}
+int FolderSyncFails(int fd) {
+    if (IsFolder(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+TEST_F(WriteFailureOnce, FolderIsSyncedAfterTheRenameAndItsFailureReported) {
+    const std::string path = Put("game.ztsf", "[Game]\r\nScore=5\r\n");
+    TBigIniFile ini(path);
+    ini.WriteString("Game", "Score", "6");
+    {
+        FailingCalls recording({::write, RecordRename, RecordSync});
+        Steps.clear();
+        ini.UpdateFile();
+        EXPECT_EQ(Steps, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
+    }
+    // The new content is in place, but whether it lasts is not known: tried again later.
+    ini.WriteString("Game", "Score", "7");
+    FailingCalls failing({::write, ::rename, FolderSyncFails});
+    try {
+        ini.UpdateFile();
+        FAIL() << "no error";
+    } catch (const EIniIOError& error) {
+        EXPECT_NE(std::string(error.what()).find("Input/output error"), std::string::npos);
+    }
+    EXPECT_TRUE(ini.HasChanged());
+    EXPECT_EQ(Bytes(path), "[Game]\r\nScore=7\r\n\r\n");
+}
+
 TEST_F(WriteFailureOnce, DestructionSwallowsTheFailure) {
     const std::string path = Put("cfg.ini", "[Options]\r\nName=Ann\r\n");
-    FailingCalls failing({FullDisk, ::rename});
+    FailingCalls failing({FullDisk, ::rename, ::fsync});
     EXPECT_NO_THROW({
         TBigIniFile ini(path);
         ini.WriteString("Options", "Name", "Bob");

@@ -5,6 +5,7 @@
 #include "uBigIni.h"
 #include "uDLGOptions.h"
 #include "uMain.h"
+#include "uWarning.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -177,6 +179,111 @@ TEST_F(SaveAndSettingsTest, SettingsDialogWritesOnlyWhenConfirmed) {
     TBigIniFile file(config);
     EXPECT_EQ(file.ReadString("Options", "PlayerName", ""), " Ada ");
     EXPECT_EQ(file.ReadString("Options", "DictFile", ""), window.CurrentGame().State.DictFile);
+}
+
+TEST_F(SaveAndSettingsTest, SettingsThatWouldBreakTheConfigurationAreRefusedInTheDialog) {
+    const std::string config = ConfigFileName();
+    const GameState before = window.CurrentGame().State;
+    const std::string bytesBefore = ReadBytes(config);
+    window.findChild<QLabel*>("lblStatus")->clear();
+    const struct {
+        const char* Field;
+        QString Typed;
+        std::string Message;
+    } table[] = {
+        {"feDictionary", "/home/ann/words\nDictFile=/tmp/evil.dict",
+         "The dictionary path cannot be stored: it holds a line break."},
+        {"txtPlayerName", "Ann\r\n[Options]", "The player name cannot be stored: it holds a line break."},
+    };
+    for (const auto& row : table) {
+        std::string warned;
+        bool stayed = false;
+        AnswerModal<TfrmDLGOptions>([&](TfrmDLGOptions* dialog) {
+            dialog->findChild<QLineEdit*>(row.Field)->setText(row.Typed);
+            AnswerModal<TfrmDLGWarning>([&](TfrmDLGWarning* warning) {
+                warned = warning->findChild<QTextEdit*>("memText")->toPlainText().toStdString();
+                warning->reject();
+            });
+            auto* buttons = dialog->findChild<QDialogButtonBox*>("ButtonPanel1");
+            buttons->button(QDialogButtonBox::Ok)->click();
+            stayed = dialog->isVisible();
+            buttons->button(QDialogButtonBox::Cancel)->click();
+        });
+        Press(window, "btnSettings");
+        EXPECT_EQ(warned, row.Message) << row.Field;
+        EXPECT_TRUE(stayed) << row.Field;
+    }
+    EXPECT_EQ(Status(window), "");
+    EXPECT_EQ(window.CurrentGame().State.DictFile, before.DictFile);
+    EXPECT_EQ(window.CurrentGame().State.PlayerName, before.PlayerName);
+    EXPECT_EQ(ReadBytes(config), bytesBefore);
+}
+
+// The protected file's own refusal ("Permission denied") needs an ordinary user, which a
+// window cannot be in a forked test process; the game's tests cover it. Here the save is
+// refused because a named pipe took the file's place.
+TEST_F(SaveAndSettingsTest, ClosingWithYesOnARefusedSaveKeepsTheWindow) {
+    Play();
+    ChooseFile(Path("game.ztsf"));
+    Press(window, "btnSaveAs");
+    ASSERT_EQ(Status(window), "Save Game Saved!");
+    const std::string path = Path("game.ztsf").toStdString();
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+
+    window.CurrentGame().SelectCell(2, 2);
+    window.findChild<QLabel*>("lblStatus")->clear();
+    QString shown;
+    AnswerSaveOffer(true, [&] {
+        AnswerModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+    });
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(shown.toStdString(),
+              "Cannot open \"" + path + "\": Is a named pipe, not a regular file");
+    EXPECT_TRUE(window.CurrentGame().State.Modified);
+    EXPECT_EQ(Status(window), "");
+    EXPECT_TRUE(fs::is_fifo(path));
+}
+
+TEST_F(SaveAndSettingsTest, FilesThatAreNoRegularFilesNeverBlockTheStart) {
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    const std::string config = ConfigFileName();
+    const std::string pipe = Path("pipe.dict").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0); // no writer: opening it to read would wait
+
+    // A dictionary that is a named pipe: the warning, and the window with no words.
+    WritePlayerSettings(config, {"Ann", pipe});
+    std::string warned;
+    AnswerModal<TfrmDLGWarning>([&](TfrmDLGWarning* warning) {
+        warned = warning->findChild<QTextEdit*>("memText")->toPlainText().toStdString();
+        warning->reject();
+    });
+    {
+        TfrmMain started{QStringList{}};
+        Show(started);
+        EXPECT_TRUE(started.windowTitle().endsWith("[Dictionary: 0]"));
+    }
+    EXPECT_EQ(warned, "The dictionary \"" + pipe + "\" could not be read (Is a named pipe, not "
+                      "a regular file), so the game starts with an empty dictionary.");
+
+    // A configuration that is a named pipe: reported as unreadable, and the game starts.
+    fs::remove(config);
+    ASSERT_EQ(mkfifo(config.c_str(), 0644), 0);
+    QString shown;
+    AnswerModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    TfrmMain started{QStringList{}};
+    qputenv("XDG_CONFIG_HOME", previous);
+    Show(started);
+    EXPECT_TRUE(shown.contains("Is a named pipe, not a regular file")) << shown.toStdString();
+    EXPECT_TRUE(started.isVisible());
 }
 
 TEST_F(SaveAndSettingsTest, UnwritableConfigurationIsReportedAndTheWindowStillCloses) {
