@@ -146,7 +146,11 @@ void TfrmMain::FormClose(QCloseEvent* event) {
         ShowUnhandledError(std::current_exception());
         return;
     }
-    game.LeaveGame(); // reports its own failures and never keeps the window open
+    try {
+        game.LeaveGame(); // reports the records' own failures
+    } catch (...) {
+        ShowUnhandledError(std::current_exception()); // and close all the same
+    }
     try {
         WriteWindowPosition(ConfigFileName, {x(), y()});
     } catch (...) {

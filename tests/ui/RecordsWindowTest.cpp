@@ -139,6 +139,18 @@ TEST_F(RecordsWindowTest, AnUnwritableRecordsFileDoesNotKeepTheWindowOpen) {
     EXPECT_TRUE(warning.endsWith("This game was not recorded.")) << warning.toStdString();
 }
 
+TEST_F(RecordsWindowTest, UnreadableRecordsAreReportedInsteadOfShown) {
+    window.CurrentGame().RecordsFile = "/proc/self/mem"; // exists, but reading it fails
+    QString warning;
+    AnswerModal<TfrmDLGWarning>([&warning](TfrmDLGWarning* shown) {
+        warning = shown->findChild<QTextEdit*>("memText")->toPlainText();
+        shown->reject();
+    });
+    window.ShowRecords();
+    EXPECT_TRUE(warning.startsWith("Cannot ")) << warning.toStdString();
+    EXPECT_TRUE(warning.endsWith("The records cannot be shown.")) << warning.toStdString();
+}
+
 TEST(RecordsWindow, ShowsTheTenBestThenTheLatestAndSortsByAClickedColumn) {
     ScoreRecords records;
     for (int i = 1; i <= 12; ++i)
