@@ -248,9 +248,10 @@ GameRecord Game::RecordOfGame() const {
     for (const std::string& word : State.FoundWords)
         if (word.size() > record.LongestWord.size())
             record.LongestWord = word;
-    for (const std::string& saveFile : {LoadedFrom, State.SaveFileName})
-        if (!saveFile.empty() && std::ranges::find(record.SaveFiles, saveFile) == record.SaveFiles.end())
-            record.SaveFiles.push_back(saveFile);
+    if (!LoadedFrom.empty())
+        record.SaveFiles.push_back(LoadedFrom);
+    if (!State.SaveFileName.empty() && State.SaveFileName != LoadedFrom)
+        record.SaveFiles.push_back(State.SaveFileName); // the latest last
     record.FirstWord = State.FoundWords.front();
     return record;
 }

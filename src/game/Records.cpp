@@ -127,9 +127,8 @@ void ScoreRecords::Enter(GameRecord record) {
 std::vector<size_t> ScoreRecords::Best(size_t count) const {
     std::vector<size_t> order(Records.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::ranges::stable_sort(order, [&](size_t a, size_t b) {
-        return Records[a].Score > Records[b].Score;
-    });
+    std::ranges::stable_sort(
+        order, [&](size_t a, size_t b) { return Records[a].Score > Records[b].Score; });
     order.resize(std::min(count, order.size()));
     return order;
 }

@@ -23,7 +23,8 @@ QString SensesHtml(const std::vector<WordSense>& senses) {
         if (!group || group->Lemma != sense.Lemma || group->PartOfSpeech != sense.PartOfSpeech) {
             if (group)
                 html += "</ol>";
-            html += "<h3>" + Html(sense.Lemma) + " <i>(" + Html(sense.PartOfSpeech) + ")</i></h3><ol>";
+            html +=
+                "<h3>" + Html(sense.Lemma) + " <i>(" + Html(sense.PartOfSpeech) + ")</i></h3><ol>";
             group = &sense;
         }
         html += "<li>" + Html(sense.Gloss);
@@ -41,8 +42,9 @@ QString SensesHtml(const std::vector<WordSense>& senses) {
 QString MeaningsHtml(const std::string& word, const std::string& folder) {
     const WordNet wordNet(folder);
     if (!wordNet.IsInstalled())
-        return Paragraph("Word meanings are not installed. They are read from the WordNet files in " +
-                         Html(folder) + ", which the package wordnet-base provides.");
+        return Paragraph(
+            "Word meanings are not installed. They are read from the WordNet files in " +
+            Html(folder) + ", which the package wordnet-base provides.");
     try {
         const std::vector<WordSense> senses = wordNet.Meanings(word);
         if (senses.empty())

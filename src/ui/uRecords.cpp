@@ -104,14 +104,15 @@ void TfrmRecords::FillBest(const ScoreRecords& records) {
         AddRow(ui.grdBest,
                {Count(static_cast<int64_t>(place) + 1), Name(game.Player),
                 new TRecordItem(Text(game.When), Text(game.When)), Count(game.Score),
-                Count(game.GridsUsed), Count(game.WordsFound), Word(game.BestWord, game.BestPoints)},
+                Count(game.GridsUsed), Count(game.WordsFound),
+                Word(game.BestWord, game.BestPoints)},
                ranking[place] == latest);
     };
     const size_t shown = std::min<size_t>(10, ranking.size());
     for (size_t place = 0; place < shown; ++place)
         add(place);
-    const size_t latestPlace = static_cast<size_t>(
-        std::find(ranking.begin(), ranking.end(), latest) - ranking.begin());
+    const size_t latestPlace =
+        static_cast<size_t>(std::find(ranking.begin(), ranking.end(), latest) - ranking.begin());
     if (records.Latest() < 0)
         ui.lblLatest->setText("No games recorded yet: a game enters the records when you leave "
                               "it after scoring in it.");

@@ -1,5 +1,5 @@
-#include "Game.h"
 #include "Records.h"
+#include "Game.h"
 
 #include "FileBytes.h"
 #include "OrdinaryUser.h"
@@ -192,8 +192,16 @@ TEST(ScoreRecordsTest, PlayersAddUpTheirGames) {
 
 TEST_F(RecordsTest, RecordsFileRoundTripsAndSurvivesDamage) {
     ScoreRecords records;
-    records.Enter({"Ann", "2026-01-02 03:04", 300, 2, 4, "PLANET", 149, "PLANETS",
-                   {"/x/a.ztsf", "/x/b.ztsf"}, "CAT"});
+    records.Enter({"Ann",
+                   "2026-01-02 03:04",
+                   300,
+                   2,
+                   4,
+                   "PLANET",
+                   149,
+                   "PLANETS",
+                   {"/x/a.ztsf", "/x/b.ztsf"},
+                   "CAT"});
     records.Enter({"Bob = B", "2026-01-03 10:00", 74, 1, 1, "CAT", 74, "CAT", {}, "CAT"});
     records.Write(recordsFile.string());
     const std::string written = ReadBytes(recordsFile);

@@ -17,8 +17,8 @@ namespace {
 class WordMeaningsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(wordNet.IsInstalled())
-            << "the WordNet data is missing from " << WordNetFolder() << "; run scripts/install-deps";
+        ASSERT_TRUE(wordNet.IsInstalled()) << "the WordNet data is missing from " << WordNetFolder()
+                                           << "; run scripts/install-deps";
     }
     WordNet wordNet{WordNetFolder()};
 };

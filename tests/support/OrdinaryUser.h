@@ -2,9 +2,9 @@
 // Permission cases need a user whom the permission bits bind: root reads and writes whatever
 // they say, and the tests may run as root. The body runs in a child process as "nobody" when
 // the tests run as root, else as the user running them.
+#include <grp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <exception>

@@ -154,8 +154,16 @@ TEST_F(RecordsWindowTest, UnreadableRecordsAreReportedInsteadOfShown) {
 TEST(RecordsWindow, ShowsTheTenBestThenTheLatestAndSortsByAClickedColumn) {
     ScoreRecords records;
     for (int i = 1; i <= 12; ++i)
-        records.Enter({i % 2 ? "Ann" : "Bob", "2026-01-" + std::to_string(10 + i) + " 10:00",
-                       i * 1000, 1, i, "W" + std::to_string(i), 90, "W", {}, "W" + std::to_string(i)});
+        records.Enter({i % 2 ? "Ann" : "Bob",
+                       "2026-01-" + std::to_string(10 + i) + " 10:00",
+                       i * 1000,
+                       1,
+                       i,
+                       "W" + std::to_string(i),
+                       90,
+                       "W",
+                       {},
+                       "W" + std::to_string(i)});
     records.Enter({"Cy", "2026-02-01 09:00", 5, 1, 1, "CAT", 74, "CAT", {}, "CAT"}); // the latest
     TfrmRecords window(records);
     window.show();
@@ -230,7 +238,8 @@ TEST(MeaningsWindow, SaysWhenTheWordOrTheDataIsMissing) {
     };
     for (const auto& row : table) {
         TfrmMeanings window(row.Word, row.Folder);
-        EXPECT_TRUE(window.findChild<QTextBrowser*>("memMeanings")->toPlainText().startsWith(row.Says))
+        EXPECT_TRUE(
+            window.findChild<QTextBrowser*>("memMeanings")->toPlainText().startsWith(row.Says))
             << row.Name;
     }
 }
