@@ -39,8 +39,7 @@ QString SensesHtml(const std::vector<WordSense>& senses) {
     return html + "</ol>";
 }
 
-QString MeaningsHtml(const std::string& word, const std::string& folder) {
-    const WordNet wordNet(folder);
+QString MeaningsHtml(const std::string& word, const WordNet& wordNet, const std::string& folder) {
     if (!wordNet.IsInstalled())
         return Paragraph(
             "Word meanings are not installed. They are read from the WordNet files in " +
@@ -64,7 +63,9 @@ TfrmMeanings::TfrmMeanings(const std::string& word, const std::string& wordNetFo
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     ui.lblWord->setText(QString::fromStdString(word));
-    ui.memMeanings->setHtml(MeaningsHtml(word, wordNetFolder));
+    const WordNet wordNet(wordNetFolder);
+    ui.memMeanings->setHtml(MeaningsHtml(word, wordNet, wordNetFolder));
+    ui.lblSource->setVisible(wordNet.IsInstalled());
     connect(ui.ButtonPanel1, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ui.ButtonPanel1->button(QDialogButtonBox::Close)->setFocus();
 }

@@ -74,10 +74,10 @@ void AddRow(QTableWidget* grid, const std::vector<QTableWidgetItem*>& items, boo
 void Finish(QTableWidget* grid) {
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->resizeColumnsToContents();
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     grid->setSortingEnabled(true);
+    grid->resizeColumnsToContents(); // the titles with room for the sort indicator
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 } // namespace
