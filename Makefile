@@ -54,7 +54,7 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
-# Redraws docs/screenshot.png, the picture in the README.
+# Redraws docs/screenshot.png, docs/records.png and docs/meanings.png, the pictures in the README.
 screenshot: build
 	scripts/make-screenshot $(BUILD)
 

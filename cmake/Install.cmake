@@ -30,7 +30,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 words by picking letters one at a time; a pick may not lie in the row or the
 column of the previous one. Words of three or more letters that the
 dictionary holds score points, fewer for every fresh grid asked for.
-Games can be saved and taken up again later.")
+Games can be saved and taken up again later. The records keep every
+player's best games, and a double-click on a word shows its meanings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
@@ -43,9 +44,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://norvane.example.com/")
 # dpkg-shlibdeps finds the libraries the program links; the SVG plug-ins that Qt loads at run
-# time for every picture it cannot see.
+# time for every picture it cannot see, and the WordNet files that the word meanings come from.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, wordnet-base")
 # The About box hands links and the feedback mail to the desktop through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

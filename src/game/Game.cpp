@@ -18,6 +18,11 @@ constexpr int MinimumWordLength = 3;
 constexpr int64_t PointsPerLetter = 25;
 constexpr int64_t MinimumPoints = 10;
 
+int64_t WordPoints(size_t letters, int64_t gridNumber) {
+    const int64_t points = static_cast<int64_t>(letters) * PointsPerLetter - gridNumber;
+    return points <= 0 ? MinimumPoints : points;
+}
+
 int32_t Saturate(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
@@ -72,6 +77,9 @@ void Game::NewGame() {
         View.Redraw();
         return;
     }
+    LeaveGame();
+    Scored.clear();
+    LoadedFrom.clear();
     State.LastRow = -1;
     State.LastCol = -1;
     State.Grids = 0;
@@ -137,12 +145,11 @@ void Game::CheckWord() {
         View.ShowWarning(Title, "You have already used that word!");
         return;
     }
-    int64_t points = static_cast<int64_t>(word.size()) * PointsPerLetter - GridNumber();
-    if (points <= 0)
-        points = MinimumPoints;
-    const int32_t shownPoints = Saturate(points);
+    const int32_t shownPoints = Saturate(WordPoints(word.size(), GridNumber()));
     State.Score = Saturate(int64_t{State.Score} + shownPoints);
     State.FoundWords.push_back(ToUpperAscii(word));
+    Scored.push_back({State.FoundWords.back(), shownPoints});
+    ScoredSinceStart = true;
     View.SetStatus("Word Added (" + word + ") : " + GroupDigits(shownPoints));
     State.CurrentWord.clear();
     View.SetScoreLabel("Score : " + GroupDigits(State.Score));
@@ -202,7 +209,10 @@ void Game::LoadGame(const std::string& fileName) {
     ReadSaveFile(file, loaded);
     loaded.SaveFileName = fileName;
     loaded.Modified = false;
+    LeaveGame();
     State = std::move(loaded);
+    LoadedFrom = fileName;
+    EstimateLoadedPoints();
     View.SetScoreLabel("Score : " + GroupDigits(State.Score));
     View.SetGridLabel("Grids : " + GroupDigits(GridNumber()));
     View.SetStatus("Game Loaded from Save File!");
@@ -215,4 +225,63 @@ bool Game::CheckSave() {
     if (View.AskQuestion("Game has changed, would you like to save first?") != ModalResultYes)
         return true;
     return SaveGame();
+}
+
+void Game::EstimateLoadedPoints() {
+    Scored.clear();
+    for (const std::string& word : State.FoundWords)
+        Scored.push_back({word, Saturate(WordPoints(word.size(), GridNumber()))});
+}
+
+GameRecord Game::RecordOfGame() const {
+    GameRecord record;
+    record.Player = State.PlayerName;
+    record.When = LocalDateTime(std::chrono::system_clock::now());
+    record.Score = State.Score;
+    record.GridsUsed = Saturate(GridNumber());
+    record.WordsFound = Saturate(static_cast<int64_t>(State.FoundWords.size()));
+    for (const ScoredWord& scored : Scored)
+        if (record.BestWord.empty() || scored.Points > record.BestPoints) {
+            record.BestWord = scored.Word;
+            record.BestPoints = scored.Points;
+        }
+    for (const std::string& word : State.FoundWords)
+        if (word.size() > record.LongestWord.size())
+            record.LongestWord = word;
+    if (!LoadedFrom.empty())
+        record.SaveFiles.push_back(LoadedFrom);
+    if (!State.SaveFileName.empty() && State.SaveFileName != LoadedFrom)
+        record.SaveFiles.push_back(State.SaveFileName); // the latest last
+    record.FirstWord = State.FoundWords.front();
+    return record;
+}
+
+void Game::LeaveGame() {
+    if (!ScoredSinceStart || RecordsFile.empty() || State.FoundWords.empty())
+        return;
+    ScoredSinceStart = false;
+    ScoreRecords records;
+    try {
+        records = ScoreRecords::Read(RecordsFile);
+    } catch (const EIniIOError& error) {
+        if (!UnreadableRecordsReported)
+            View.ShowWarning(Title, std::string(error.what()) +
+                                        "\n\nNo games are recorded until the records can be read; "
+                                        "the file is left as it is.");
+        UnreadableRecordsReported = true;
+        return;
+    }
+    GameRecord record = RecordOfGame();
+    // The same game left before (a saved game reopened) keeps a best word that is still found.
+    if (const GameRecord* earlier = records.Find(record.FirstWord, record.SaveFiles);
+        earlier && earlier->BestPoints > record.BestPoints && IsFound(earlier->BestWord)) {
+        record.BestWord = earlier->BestWord;
+        record.BestPoints = earlier->BestPoints;
+    }
+    records.Enter(std::move(record));
+    try {
+        records.Write(RecordsFile);
+    } catch (const EIniIOError& error) {
+        View.ShowWarning(Title, std::string(error.what()) + "\n\nThis game was not recorded.");
+    }
 }

@@ -4,6 +4,7 @@
 #include "Dictionary.h"
 #include "GameState.h"
 #include "GameView.h"
+#include "Records.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,8 @@ public:
 
     GameState State;
     const Dictionary& Words() const { return Dict; }
+    // The records file that games left are entered in; empty keeps no records.
+    std::string RecordsFile;
 
     // Fills the dictionary from State.DictFile. A missing file leaves it empty silently; one
     // that cannot be read leaves it empty and is reported once as a warning.
@@ -49,16 +52,36 @@ public:
     // Offers to save a changed game. Returns false when the player chose to save and then
     // cancelled the file question: the action that asked should not go on.
     bool CheckSave();
+    // The player leaves the game in play: when a word was scored in it since it was dealt or
+    // loaded, it enters the records, replacing its own earlier record. A records file that
+    // cannot be read is reported once and left alone; one that cannot be written is reported.
+    // New Game and Open run it themselves before they replace the game.
+    void LeaveGame();
 
     // The number of the grid on show, Grids + 1, for the labels.
     int64_t GridNumber() const { return int64_t{State.Grids} + 1; }
 
 private:
+    struct ScoredWord {
+        std::string Word;
+        int32_t Points;
+    };
+
     bool IsFound(const std::string& word) const;
+    GameRecord RecordOfGame() const;
+    // The words' points are not saved: a loaded word counts what it scores on the grid on show,
+    // no more than it scored when found.
+    void EstimateLoadedPoints();
 
     GameView& View;
     Dictionary Dict;
     std::mt19937_64 Random;
+    // The found words with their points, in the order found.
+    std::vector<ScoredWord> Scored;
+    bool ScoredSinceStart = false;
+    // The save file the game in play was loaded from; empty for a game dealt here.
+    std::string LoadedFrom;
+    bool UnreadableRecordsReported = false;
 };
 
 // A seed that differs between runs started at different times.

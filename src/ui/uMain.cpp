@@ -3,12 +3,16 @@
 #include "AsciiText.h"
 #include "GridCellDelegate.h"
 #include "GroupDigits.h"
+#include "IniFileIO.h"
 #include "Paths.h"
 #include "Pictures.h"
+#include "Records.h"
 #include "Settings.h"
 #include "uAsk.h"
 #include "uDLGAbout.h"
 #include "uDLGOptions.h"
+#include "uMeanings.h"
+#include "uRecords.h"
 #include "uWarning.h"
 #include "ZentrelApplication.h"
 
@@ -83,6 +87,8 @@ TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
     connect(ui.btnSaveAs, &QAction::triggered, this, Guarded([this] { btnSaveAsClick(); }));
     connect(ui.btnSettings, &QAction::triggered, this, Guarded([this] { btnSettingsClick(); }));
     connect(ui.btnAbout, &QAction::triggered, this, Guarded([this] { btnAboutClick(); }));
+    connect(ui.lbFound, &QListWidget::itemDoubleClicked, this,
+            Guarded([this](const QListWidgetItem* item) { lbFoundDblClick(item); }));
     connect(&tmrUpdate, &QTimer::timeout, this, &TfrmMain::tmrUpdateTimer);
 
     FormCreate(arguments);
@@ -92,6 +98,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
 
 void TfrmMain::FormCreate(const QStringList& arguments) {
     ReadConfiguration();
+    game.RecordsFile = RecordsFileName();
     game.State.Grids = 0;
     game.State.Score = 0;
     game.State.LastRow = -1;
@@ -138,6 +145,11 @@ void TfrmMain::FormClose(QCloseEvent* event) {
         event->ignore(); // the game could not be saved: keep it on screen
         ShowUnhandledError(std::current_exception());
         return;
+    }
+    try {
+        game.LeaveGame(); // reports the records' own failures
+    } catch (...) {
+        ShowUnhandledError(std::current_exception()); // and close all the same
     }
     try {
         WriteWindowPosition(ConfigFileName, {x(), y()});
@@ -193,6 +205,23 @@ void TfrmMain::grdZentrelKeyPress(QKeyEvent* event) {
 void TfrmMain::txtWordKeyPress(QKeyEvent* event) {
     if (IsEnter(event))
         game.CheckWord();
+}
+
+void TfrmMain::lbFoundDblClick(const QListWidgetItem* item) {
+    if (item)
+        ShowMeanings(this, item->text().toStdString());
+}
+
+void TfrmMain::ShowRecords() {
+    ScoreRecords records;
+    try {
+        records = ScoreRecords::Read(game.RecordsFile);
+    } catch (const EIniIOError& error) {
+        ShowWarning("Zentrel", std::string(error.what()) + "\n\nThe records cannot be shown.");
+        return;
+    }
+    TfrmRecords window(records, this);
+    window.exec();
 }
 
 void TfrmMain::grdZentrelClick(int row, int col) {

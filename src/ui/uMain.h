@@ -24,6 +24,11 @@ public:
     // The game on show; tests deal known letters through it.
     Game& CurrentGame() { return game; }
 
+public slots:
+    // Shows the records of the games left so far until the player closes them; a records file
+    // that cannot be read is reported instead.
+    void ShowRecords();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,6 +44,7 @@ private:
     void grdZentrelDrawCell(QPainter* painter, const QStyleOptionViewItem& option, int col, int row);
     void grdZentrelKeyPress(QKeyEvent* event);
     void txtWordKeyPress(QKeyEvent* event);
+    void lbFoundDblClick(const QListWidgetItem* item);
     void btnCheckClick();
     void btnClearClick();
     void btnNewGameClick();

@@ -20,3 +20,7 @@ std::string ExecutablePath() {
 std::string ExecutableFolder() {
     return std::filesystem::path(ExecutablePath()).parent_path().string();
 }
+
+std::string WordNetFolder() {
+    return "/usr/share/wordnet";
+}

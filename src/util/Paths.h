@@ -13,3 +13,6 @@ std::string ExecutablePath();
 // The folder of the running executable, symbolic links resolved, without a trailing
 // separator; empty when the platform cannot tell.
 std::string ExecutableFolder();
+
+// The folder of the WordNet lexical database's files, as Debian installs them.
+std::string WordNetFolder();

@@ -16,14 +16,21 @@ std::string HomeFolder() {
     return {};
 }
 
+// The XDG base folder named by the variable, or else the one below the home folder.
+std::string XdgFolder(const char* variable, const std::string& belowHome) {
+    // A relative path in the variable is invalid and must be ignored.
+    if (const char* folder = std::getenv(variable); folder && folder[0] == '/')
+        return AppendBackslash(folder);
+    const std::string home = HomeFolder();
+    return home.empty() ? "/" : AppendBackslash(home) + belowHome;
+}
+
 } // namespace
 
 std::string GetShellFolder(const std::string& FolderName) {
-    if (FolderName != "AppData")
-        return "/";
-    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-        return AppendBackslash(config);
-    const std::string home = HomeFolder();
-    return home.empty() ? "/" : AppendBackslash(home) + ".config/";
+    if (FolderName == "AppData")
+        return XdgFolder("XDG_CONFIG_HOME", ".config/");
+    if (FolderName == "Local AppData")
+        return XdgFolder("XDG_DATA_HOME", ".local/share/");
+    return "/";
 }

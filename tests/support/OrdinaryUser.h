@@ -12,7 +12,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Runs body in a child process, as the user "nobody" when the test runs as root, and fails the
+// The user a permission case runs as: "nobody" under root, else the user running the tests.
+inline uid_t OrdinaryUserId() {
+    if (getuid() != 0)
+        return getuid();
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+inline gid_t OrdinaryGroupId() {
+    if (getuid() != 0)
+        return getgid();
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_gid : 65534;
+}
+
+// Runs body in a child process, as the ordinary user when the test runs as root, and fails the
 // calling test when body failed there. The folder is handed to that user first; body cleans up
 // whatever else it makes before it returns.
 inline void RunAsOrdinaryUser(const std::filesystem::path& folder, const std::function<void()>& body) {
@@ -21,11 +36,9 @@ inline void RunAsOrdinaryUser(const std::filesystem::path& folder, const std::fu
     ASSERT_NE(child, -1);
     if (child == 0) {
         if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
-            const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-            if (chown(folder.c_str(), uid, gid) != 0 || setgroups(0, nullptr) != 0 ||
-                setgid(gid) != 0 || setuid(uid) != 0) {
+            if (chown(folder.c_str(), OrdinaryUserId(), OrdinaryGroupId()) != 0 ||
+                setgroups(0, nullptr) != 0 || setgid(OrdinaryGroupId()) != 0 ||
+                setuid(OrdinaryUserId()) != 0) {
                 std::perror("dropping to the user nobody");
                 _exit(2);
             }
