@@ -199,33 +199,38 @@ void Dictionary::Index(size_t begin, size_t size) {
     // are inserted, so a line waits in a small ring between its hash and its insertion.
     struct Pending {
         uint32_t Offset;
+        uint32_t Length;
         uint64_t Hash;
     };
     constexpr size_t Ahead = 16;
     Pending ring[Ahead];
     const size_t mask = SlotCount - 1;
     size_t count = 0;
-    ForEachHashedLine(text, begin, size, [&](size_t offset, size_t, uint64_t hash) {
+    ForEachHashedLine(text, begin, size, [&](size_t offset, size_t length, uint64_t hash) {
         __builtin_prefetch(&Slots()[hash & mask], 1);
         Pending& pending = ring[count % Ahead];
         if (count >= Ahead)
-            Insert(pending.Offset, pending.Hash);
-        pending = {static_cast<uint32_t>(offset), hash};
+            Insert(pending.Offset, pending.Length, pending.Hash);
+        pending = {static_cast<uint32_t>(offset), static_cast<uint32_t>(length), hash};
         ++count;
     });
     for (size_t i = count > Ahead ? count - Ahead : 0; i < count; ++i)
-        Insert(ring[i % Ahead].Offset, ring[i % Ahead].Hash);
+        Insert(ring[i % Ahead].Offset, ring[i % Ahead].Length, ring[i % Ahead].Hash);
     EntryCount = count;
 }
 
-void Dictionary::Insert(uint32_t offset, uint64_t hash) {
-    // Duplicate lines get slots of their own: comparing them would read the text at random
-    // places, and a lookup stops at the first equal entry anyway.
+void Dictionary::Insert(uint32_t offset, uint32_t length, uint64_t hash) {
+    // Only the first of equal entries gets a slot, which is the one a lookup would stop at:
+    // equal lines (a file of empty ones, say) would otherwise form one probe run that every
+    // further insert walks. Only a slot with the same tag costs a look at the text.
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    const std::string_view entry(Text.get() + offset, length);
     const size_t mask = SlotCount - 1;
     size_t i = hash & mask;
-    while (Slots()[i].Entry != 0)
-        i = (i + 1) & mask;
-    Slots()[i] = {offset + 1, static_cast<uint32_t>(hash >> 32)};
+    for (; Slots()[i].Entry != 0; i = (i + 1) & mask)
+        if (Slots()[i].HashTag == tag && EntryEquals(Slots()[i].Entry - 1, entry))
+            return;
+    Slots()[i] = {offset + 1, tag};
 }
 
 bool Dictionary::EntryEquals(uint32_t offset, std::string_view word) const {

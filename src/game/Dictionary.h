@@ -34,7 +34,7 @@ private:
     // Takes text[0, size) with one spare byte after it.
     void Load(TLargeBytes text, size_t size);
     void Index(size_t begin, size_t size);
-    void Insert(uint32_t offset, uint64_t hash);
+    void Insert(uint32_t offset, uint32_t length, uint64_t hash);
     bool EntryEquals(uint32_t offset, std::string_view word) const;
 
     // Entries stand in Text, each ended by CR or LF; one LF follows the last byte.
