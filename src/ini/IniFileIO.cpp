@@ -1,5 +1,6 @@
 #include "IniFileIO.h"
 
+#include "DiskSync.h"
 #include "LargeBuffer.h"
 
 #include <cerrno>
@@ -161,7 +162,7 @@ void TAtomicFileWriter::Write(std::string_view Bytes) {
 
 void TAtomicFileWriter::Commit() {
     Flush();
-    if (fsync(FFd) != 0)
+    if (SyncToDisk(FFd) != 0)
         Fail(errno);
     if (close(FFd) != 0) {
         FFd = -1;
