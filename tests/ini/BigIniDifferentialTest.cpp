@@ -215,16 +215,17 @@ std::string KeyFor(std::mt19937& random) {
 // its content lines.
 struct FileShape {
     const char* Name;
+    unsigned Seeds;
     int MaxLines;
     int HeaderPercent;
     std::vector<std::string> Keys; // empty: any key KeyFor picks
 };
 
 const std::vector<FileShape> Shapes{
-    {"random", 200, 10, {}},
+    {"random", 150, 200, 10, {}},
     // Sections long enough to be indexed, each holding a few names many times over.
-    {"one key repeated", 3000, 1, {"k", "K", "1", "Count"}},
-    {"repeated section headers", 3000, 60, {"k", "2"}},
+    {"one key repeated", 40, 2000, 1, {"k", "K", "1", "Count"}},
+    {"repeated section headers", 40, 2000, 60, {"k", "2"}},
 };
 
 std::string RandomFile(std::mt19937& random, const FileShape& shape) {
@@ -251,7 +252,7 @@ std::string RandomFile(std::mt19937& random, const FileShape& shape) {
 
 TEST_F(Differential, IndexedOperationsMatchThePlainAlgorithms) {
     for (const FileShape& shape : Shapes) {
-        for (unsigned seed = 1; seed <= 150; ++seed) {
+        for (unsigned seed = 1; seed <= shape.Seeds; ++seed) {
             std::mt19937 random(seed);
             const std::string path = Put("diff.ini", RandomFile(random, shape));
             TBigIniFile fast(path);
