@@ -114,12 +114,27 @@ std::filesystem::path WithCrCrLf(const std::string& path) {
     return WriteFile("zentrel-bench-crcrlf.dict", bytes);
 }
 
+// 2^18 distinct lines of 18 characters, each "@" or "`": bytes that differ only in the bit that
+// tells a capital letter from a small one.
+std::filesystem::path CaseBitPairs() {
+    constexpr int Bits = 18;
+    std::string bytes;
+    for (uint32_t n = 0; n < (1u << Bits); ++n) {
+        for (int bit = 0; bit < Bits; ++bit)
+            bytes += (n >> bit) & 1 ? '@' : '`';
+        bytes += '\n';
+    }
+    return WriteFile("zentrel-bench-case-bit-pairs.dict", bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> generated{GenerateWordFile(1'000'000)};
-    // Hostile files: equal lines by the million.
+    // Hostile files: equal lines by the million, and lines that a careless case fold would hash
+    // alike.
     generated.push_back(WriteFile("zentrel-bench-empty-lines.dict", std::string(1'000'000, '\n')));
+    generated.push_back(CaseBitPairs());
     if (argc > 1) {
         CompareLoading(argv[1]);
         generated.push_back(WithCrCrLf(argv[1]));

@@ -47,6 +47,7 @@ TEST(Dictionary, ReadsEveryEncodingAndLineEndAsTheSameEntries) {
         {"empty file", "", 0, {}, {"", "CAT"}},
         {"duplicates count", "cat\ncat\nCAT\n", 3, {"CAT"}, {}},
         {"CR CR LF holds an empty entry", "cat\r\r\ndog\r\r\n", 4, {"CAT", "DOG", ""}, {"CAT\r"}},
+        {"only letters change case", "@[\n", 1, {"@["}, {"`{"}},
         {"many empty lines", std::string(100000, '\n') + "cat", 100001, {"", "CAT"}, {"\n"}},
         {"UTF-8 letters are compared as bytes", "caf\xC3\xA9\n", 1, {"CAF\xC3\xA9"}, {"CAF\xC3\x89"}},
     };
