@@ -9,5 +9,6 @@ class TBigIniFile;
 void WriteSaveFile(TBigIniFile& file, const GameState& state);
 // Reads a game from the file into the save file's fields of state; a missing key reads as its
 // default. The found words are "Count" entries, a missing key an empty word, but never more than
-// the highest numbered key the "Found" section holds.
+// the highest numbered key the "Found" section holds (a key numbered past the section's size in
+// bytes is not counted).
 void ReadSaveFile(TBigIniFile& file, GameState& state);
