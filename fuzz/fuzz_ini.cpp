@@ -1,6 +1,7 @@
 // Loads arbitrary bytes with every combination of the loading options, runs every operation on
 // the result, and checks that, with the options off, the written file reloads to the same lines.
 // The first input byte selects the options and the duplicate-section hook; the rest is the file.
+#include "FuzzFiles.h"
 #include "uBigIni.h"
 
 #include <cstdio>
@@ -8,21 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// A folder of our own on a memory file system when there is one: the writer syncs every file.
-const std::string& WorkFolder() {
-    static const std::string folder = [] {
-        std::string pattern =
-            (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/fuzz-ini-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return pattern;
-    }();
-    return folder;
-}
 
 // Section names can never hold a line break, so this section is never one of the file's.
 const std::string ScratchSection = "\n";
@@ -68,6 +56,7 @@ void CheckRoundTrip(const std::string& path) {
     TStringList loaded;
     {
         TBigIniFile ini(path);
+        ini.TextBufferSize = FuzzBufferSize;
         ini.ReadAllLines(loaded);
         ini.WriteString(ScratchSection, "k", "v");
         ini.EraseSection(ScratchSection);
@@ -97,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const uint8_t flags = data[0];
-    const std::string path = WorkFolder() + "/input.ini";
+    const std::string path = ScratchFolder() + "/input.ini";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
 
@@ -112,11 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     const TSectionLines& later) {
             return (name.size() + static_cast<size_t>(earlier.Count() + later.Count())) % 2 == 0;
         };
-    if (flags & 64)
-        ini.TextBufferSize = 7;
+    ini.TextBufferSize = flags & 64 ? 7 : FuzzBufferSize;
     ini.LoadFromFile(path);
     Exercise(ini);
-    const std::string copy = WorkFolder() + "/copy.ini";
+    const std::string copy = ScratchFolder() + "/copy.ini";
     std::remove(copy.c_str());
     ini.SetFileName(copy);
     ini.WriteString("S", "k", "v");

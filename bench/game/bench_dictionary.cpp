@@ -1,5 +1,6 @@
-// Dictionary loading against the floor of `cat FILE > /dev/null`, and the cost of one lookup
-// on small and large dictionaries. Usage: bench_dictionary [SHIPPED_DICTIONARY]
+// Dictionary loading against the floor of `cat FILE > /dev/null`, also of files made only of
+// equal lines, and the cost of one lookup on small and large dictionaries.
+// Usage: bench_dictionary [SHIPPED_DICTIONARY]
 #include "AsciiText.h"
 #include "Dictionary.h"
 
@@ -95,14 +96,53 @@ void CompareLookups(size_t entries) {
                 ms * 1e6 / (rounds * probes.size()), hits);
 }
 
+std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// The shipped dictionary with every line end damaged to CR CR LF: an empty entry after each word.
+std::filesystem::path WithCrCrLf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        bytes += line + "\r\r\n";
+    }
+    return WriteFile("zentrel-bench-crcrlf.dict", bytes);
+}
+
+// 2^18 distinct lines of 18 characters, each "@" or "`": bytes that differ only in the bit that
+// tells a capital letter from a small one.
+std::filesystem::path CaseBitPairs() {
+    constexpr int Bits = 18;
+    std::string bytes;
+    for (uint32_t n = 0; n < (1u << Bits); ++n) {
+        for (int bit = 0; bit < Bits; ++bit)
+            bytes += (n >> bit) & 1 ? '@' : '`';
+        bytes += '\n';
+    }
+    return WriteFile("zentrel-bench-case-bit-pairs.dict", bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1)
+    std::vector<std::filesystem::path> generated{GenerateWordFile(1'000'000)};
+    // Hostile files: equal lines by the million, and lines that a careless case fold would hash
+    // alike.
+    generated.push_back(WriteFile("zentrel-bench-empty-lines.dict", std::string(1'000'000, '\n')));
+    generated.push_back(CaseBitPairs());
+    if (argc > 1) {
         CompareLoading(argv[1]);
-    const auto generated = GenerateWordFile(1'000'000);
-    CompareLoading(generated.string());
-    std::filesystem::remove(generated);
+        generated.push_back(WithCrCrLf(argv[1]));
+    }
+    for (const auto& path : generated) {
+        CompareLoading(path.string());
+        std::filesystem::remove(path);
+    }
     CompareLookups(1'000);
     CompareLookups(1'000'000);
     return 0;

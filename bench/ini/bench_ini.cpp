@@ -1,6 +1,7 @@
 // Times the INI storage against SimpleIni, inih with a std::map and plain `cp` (the floor) on
 // generated files of about 1 MB and 20 MB, each run in its own process so its peak memory can
-// be told apart; then times numbered lists of 10,000 and 100,000 entries.
+// be told apart; then times numbered lists of 10,000 and 100,000 entries, and files of 4 MB
+// holding one name over and over against files of the same size with distinct names.
 // Usage: bench_ini [FOLDER]   (the files are generated there; default: the temporary folder)
 #include "IniWorkloads.h"
 #include "uBigIni.h"
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -173,6 +175,84 @@ double NumberedListMilliseconds(const std::string& folder, int count, int repeat
     return times[times.size() / 2];
 }
 
+// A file of the given number of lines, line(i) for i from 0, each ended by CR LF.
+size_t GenerateLines(const std::string& path, int lines,
+                     const std::function<std::string(int)>& line) {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < lines; ++i)
+        out << line(i) << "\r\n";
+    out.close();
+    return std::filesystem::file_size(path);
+}
+
+std::string Formatted(const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+double ProcessCpuMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+}
+
+// Median wall and processor milliseconds of loading the file and reading a key, a missing key
+// and a missing section.
+TRun LoadAndRead(const std::string& path, const std::string& section, const std::string& key,
+                 int repeats) {
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    for (int r = 0; r < repeats; ++r) {
+        const auto start = TClock::now();
+        const double cpuStart = ProcessCpuMilliseconds();
+        TBigIniFile ini(path);
+        ini.ReadString(section, key, "");
+        ini.ReadString(section, "Missing", "");
+        ini.ReadString("Missing", key, "");
+        cpuTimes.push_back(ProcessCpuMilliseconds() - cpuStart);
+        times.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    return {times[times.size() / 2], cpuTimes[cpuTimes.size() / 2], 0};
+}
+
+// Files of one name over and over against files of the same size whose names all differ.
+void CompareEqualNames(const std::string& folder, int repeats) {
+    constexpr int Lines = 400'000; // 4 MB
+    struct TPair {
+        const char* Label;
+        std::function<std::string(int)> Equal, Distinct;
+        std::string Section, Key;
+    };
+    const std::vector<TPair> pairs{
+        {"repeated [Header] lines", [](int) { return std::string("[Header]"); },
+         [](int i) { return Formatted("[%06d]", i); }, "Header", "Word"},
+        {"one section repeating one key",
+         [](int i) { return std::string(i == 0 ? "[Found]" : "Word=ABC"); },
+         [](int i) { return i == 0 ? std::string("[Found]") : Formatted("K%05X=A", i); }, "Found",
+         "Word"},
+    };
+    std::printf("\nEqual names: load, read a key, a missing key and a missing section; median of "
+                "%d runs\n",
+                repeats);
+    const std::string path = folder + "/names.ini";
+    for (const TPair& pair : pairs) {
+        const double size = static_cast<double>(GenerateLines(path, Lines, pair.Equal));
+        const TRun equal = LoadAndRead(path, pair.Section, pair.Key, repeats);
+        GenerateLines(path, Lines, pair.Distinct);
+        const TRun distinct = LoadAndRead(path, pair.Section, pair.Key, repeats);
+        std::printf("  %-30s %4.1f MB %8.1f ms (cpu %7.1f ms), distinct names %8.1f ms (cpu "
+                    "%7.1f ms): x %.2f (cpu x %.2f)\n",
+                    pair.Label, size / 1e6, equal.Milliseconds, equal.CpuMilliseconds,
+                    distinct.Milliseconds, distinct.CpuMilliseconds,
+                    equal.Milliseconds / distinct.Milliseconds,
+                    equal.CpuMilliseconds / distinct.CpuMilliseconds);
+    }
+    std::filesystem::remove(path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +273,7 @@ int main(int argc, char** argv) {
         std::printf("\nNumbered list rewrite and save: 10,000 entries %.1f ms, 100,000 entries "
                     "%.1f ms (x %.1f)\n",
                     small, large, large / small);
+        CompareEqualNames(folder, 7);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_ini: %s\n", error.what());
         std::filesystem::remove_all(folder);

@@ -14,13 +14,24 @@
 
 namespace {
 
-constexpr uint64_t CaseBits = 0x2020202020202020ULL;
 constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
 
-// A hash that ignores ASCII case: every byte is or'ed with 0x20 first, which maps a letter
-// and its other case to the same byte (other bytes may collide, which only costs a compare).
-// Eight bytes are mixed at a time, the last few zero-extended, and the length last, so that a
-// line can be hashed while its end is still being looked for.
+// Eight bytes with their capitals A to Z made small, and nothing else changed: 0x20 is added to
+// each byte from 0x41 to 0x5A. Folding exactly as a lookup compares means that lines a lookup
+// tells apart hash apart too (or'ing 0x20 into every byte would also join "@" with "`", and a
+// file of such pairs would pile up in one probe run).
+uint64_t FoldWord(uint64_t word) {
+    constexpr uint64_t Ones = 0x0101010101010101ULL;
+    constexpr uint64_t High = 0x8080808080808080ULL;
+    const uint64_t low = word & ~High;
+    const uint64_t fromA = low + (0x80 - 'A') * Ones; // top bit set from 'A' on
+    const uint64_t pastZ = low + (0x80 - 'Z' - 1) * Ones; // top bit set past 'Z'
+    const uint64_t capitals = fromA & ~pastZ & ~word & High;
+    return word | (capitals >> 2);
+}
+
+// A hash that ignores ASCII case. Eight bytes are mixed at a time, the last few zero-extended,
+// and the length last, so that a line can be hashed while its end is still being looked for.
 uint64_t MixChunk(uint64_t hash, uint64_t chunk) {
     hash = (hash ^ chunk) * Multiplier;
     return hash ^ (hash >> 29);
@@ -29,7 +40,7 @@ uint64_t MixChunk(uint64_t hash, uint64_t chunk) {
 // The first `count` (1 to 7) bytes of a little-endian word, folded.
 uint64_t TailChunk(uint64_t word, size_t count) {
     const unsigned bits = static_cast<unsigned>(8 * count);
-    return (word & ((uint64_t{1} << bits) - 1)) | (CaseBits >> (64 - bits));
+    return FoldWord(word & ((uint64_t{1} << bits) - 1));
 }
 
 uint64_t FinishHash(uint64_t hash, size_t length) {
@@ -60,7 +71,7 @@ uint64_t FoldedHash(const char* data, size_t length) {
     uint64_t hash = 0;
     size_t i = 0;
     for (; i + 8 <= length; i += 8)
-        hash = MixChunk(hash, LoadWord(data + i) | CaseBits);
+        hash = MixChunk(hash, FoldWord(LoadWord(data + i)));
     if (i < length)
         hash = MixChunk(hash, TailChunk(LoadShort(data + i, length - i), length - i));
     return FinishHash(hash, length);
@@ -97,7 +108,7 @@ void ForEachHashedLine(const char* text, size_t begin, size_t size, Add add) {
                 c += count;
                 break;
             }
-            hash = MixChunk(hash, word | CaseBits);
+            hash = MixChunk(hash, FoldWord(word));
             c += 8;
         }
         const auto length = static_cast<size_t>(c - line);
@@ -216,13 +227,29 @@ void Dictionary::Index(size_t begin, size_t size) {
 }
 
 void Dictionary::Insert(uint32_t offset, uint64_t hash) {
-    // Duplicate lines get slots of their own: comparing them would read the text at random
-    // places, and a lookup stops at the first equal entry anyway.
+    const auto tag = static_cast<uint32_t>(hash >> 32);
     const size_t mask = SlotCount - 1;
     size_t i = hash & mask;
-    while (Slots()[i].Entry != 0)
-        i = (i + 1) & mask;
-    Slots()[i] = {offset + 1, static_cast<uint32_t>(hash >> 32)};
+    for (size_t walked = 0; walked < ShortRun; ++walked, i = (i + 1) & mask) {
+        if (Slots()[i].Entry == 0) {
+            Slots()[i] = {offset + 1, tag};
+            return;
+        }
+    }
+    InsertPastShortRun(i, offset, tag);
+}
+
+void Dictionary::InsertPastShortRun(size_t slot, uint32_t offset, uint32_t tag) {
+    const char* const line = Text.get() + offset;
+    size_t length = 0;
+    while (!IsLineEnd(line[length]))
+        ++length;
+    const std::string_view entry(line, length);
+    const size_t mask = SlotCount - 1;
+    for (; Slots()[slot].Entry != 0; slot = (slot + 1) & mask)
+        if (Slots()[slot].HashTag == tag && EntryEquals(Slots()[slot].Entry - 1, entry))
+            return;
+    Slots()[slot] = {offset + 1, tag};
 }
 
 bool Dictionary::EntryEquals(uint32_t offset, std::string_view word) const {

@@ -34,7 +34,13 @@ private:
     // Takes text[0, size) with one spare byte after it.
     void Load(TLargeBytes text, size_t size);
     void Index(size_t begin, size_t size);
+    // Equal lines (a file of empty ones, say) would pile up in one probe run that every further
+    // insert walks. Past the first ShortRun slots of a run, an insert therefore looks for an
+    // equal entry and adds none when there is one (a lookup stops at the first anyway). The
+    // usual short runs cost no look at the text: equal lines there keep slots of their own.
+    static constexpr size_t ShortRun = 8;
     void Insert(uint32_t offset, uint64_t hash);
+    [[gnu::noinline]] void InsertPastShortRun(size_t slot, uint32_t offset, uint32_t tag);
     bool EntryEquals(uint32_t offset, std::string_view word) const;
 
     // Entries stand in Text, each ended by CR or LF; one LF follows the last byte.

@@ -15,6 +15,29 @@ std::string ColumnKey(int col) {
     return "Col" + std::to_string(col);
 }
 
+// The number of found words to read: "Count", but no more than the highest numbered key the
+// section holds, so a damaged count invents no words past the data, while a gap in the keys
+// still reads as an empty word. A list the game writes takes more bytes than its highest key,
+// so a key numbered past the section's size comes only from a damaged file and is not
+// counted: the words read stay proportional to the file.
+int32_t FoundWordCount(TBigIniFile& file) {
+    const int32_t count = file.ReadInteger("Found", "Count", 0);
+    TSectionLines* lines = nullptr;
+    file.FindKey("Found", "Count", false, &lines);
+    if (count <= 0 || lines == nullptr)
+        return 0;
+    uint64_t size = 0;
+    for (int32_t i = 0; i < lines->Count(); ++i)
+        size += (*lines)[i].size() + 2;
+    uint64_t highest = 0;
+    for (int32_t i = 0; i < lines->Count(); ++i) {
+        const uint64_t key = NumberedKeyOf((*lines)[i]);
+        if (key <= size)
+            highest = std::max(highest, key);
+    }
+    return static_cast<int32_t>(std::min(static_cast<uint64_t>(count), highest));
+}
+
 } // namespace
 
 void WriteSaveFile(TBigIniFile& file, const GameState& state) {
@@ -41,11 +64,7 @@ void ReadSaveFile(TBigIniFile& file, GameState& state) {
     state.LastRow = file.ReadInteger("Header", "LastRow", -1);
     state.LastCol = file.ReadInteger("Header", "LastCol", -1);
 
-    // A section holds at most one word per line besides "Count": a damaged "Count" of two
-    // billion must not become two billion empty words.
-    TStringList lines;
-    file.ReadSectionValues("Found", lines);
-    const int32_t count = std::min(file.ReadInteger("Found", "Count", 0), lines.Count() - 1);
+    const int32_t count = FoundWordCount(file);
     state.FoundWords.clear();
     for (int32_t i = 1; i <= count; ++i)
         state.FoundWords.push_back(file.ReadString("Found", std::to_string(i), ""));

@@ -1,5 +1,6 @@
 #include "IniFileIO.h"
 
+#include "DiskSync.h"
 #include "LargeBuffer.h"
 #include "RegularFile.h"
 
@@ -144,7 +145,7 @@ EIniIOError::EIniIOError(const std::string& Action, const std::string& FileName,
       FFileName(FileName), FCode(Code) {}
 
 TWriterCalls& WriterCalls() {
-    static TWriterCalls calls{::write, ::rename, ::fsync};
+    static TWriterCalls calls{::write, ::rename, SyncToDisk};
     return calls;
 }
 

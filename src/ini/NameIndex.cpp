@@ -1,6 +1,5 @@
 #include "NameIndex.h"
 
-#include <algorithm>
 #include <bit>
 
 void TNameIndex::Reset(size_t Count) {
@@ -10,26 +9,16 @@ void TNameIndex::Reset(size_t Count) {
 
 void TNameIndex::Grow() {
     std::vector<TSlot> old;
-    old.reserve(FUsed);
-    for (const TSlot& slot : FSlots)
-        if (slot.Position >= 0)
-            old.push_back(slot);
-    // Added again from the smallest position up, as the first time.
-    std::sort(old.begin(), old.end(),
-              [](const TSlot& a, const TSlot& b) { return a.Position < b.Position; });
-    FSlots.assign(FSlots.empty() ? 16 : FSlots.size() * 2, TSlot{0, -1});
-    FUsed = 0;
-    for (const TSlot& slot : old)
-        Add(slot.Hash, slot.Position);
-}
-
-void TNameIndex::Add(uint32_t Hash, int32_t Position) {
-    if ((FUsed + 1) * 2 > FSlots.size())
-        Grow();
+    old.swap(FSlots);
+    FSlots.assign(old.empty() ? 16 : old.size() * 2, TSlot{0, -1});
+    // Every slot held a name of its own, so each goes to the first free slot of its run.
     const size_t mask = FSlots.size() - 1;
-    size_t i = Hash & mask;
-    while (FSlots[i].Position >= 0)
-        i = (i + 1) & mask;
-    FSlots[i] = {Hash, Position};
-    ++FUsed;
+    for (const TSlot& slot : old) {
+        if (slot.Position < 0)
+            continue;
+        size_t i = slot.Hash & mask;
+        while (FSlots[i].Position >= 0)
+            i = (i + 1) & mask;
+        FSlots[i] = slot;
+    }
 }

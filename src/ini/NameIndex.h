@@ -1,7 +1,7 @@
 #pragma once
 // TNameIndex: positions in a list of names, found by the names' hashes (HashText) in an
-// open-addressing table. Every position added keeps a slot of its own. Positions are added in
-// increasing order, so among the positions of one hash Find meets the smallest first.
+// open-addressing table. Only the first position of each name is kept, and that is the one every
+// search answers: so equal names never pile up in one probe run that every insert would walk.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,10 +11,9 @@ public:
     // Forgets every position and makes room for Count of them.
     void Reset(size_t Count);
     void Clear() { Reset(0); }
-    void Add(uint32_t Hash, int32_t Position);
 
-    // The slot of the smallest position under Hash for which IsName(position) is true, or
-    // nullptr. The caller may move the slot to a larger position of the same name.
+    // The slot of the position under Hash for which IsName(position) is true, or nullptr.
+    // The caller may move the slot to another position of the same name.
     template <typename IsName>
     int32_t* Find(uint32_t Hash, IsName isName) {
         if (FSlots.empty())
@@ -24,6 +23,25 @@ public:
             TSlot& slot = FSlots[i];
             if (slot.Position < 0)
                 return nullptr;
+            if (slot.Hash == Hash && isName(slot.Position))
+                return &slot.Position;
+        }
+    }
+
+    // Like Find; when no position of the name is held yet, Position is added and nullptr
+    // returned. One walk of the probe run does both.
+    template <typename IsName>
+    int32_t* FindOrAdd(uint32_t Hash, int32_t Position, IsName isName) {
+        if ((FUsed + 1) * 2 > FSlots.size())
+            Grow();
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = Hash & mask;; i = (i + 1) & mask) {
+            TSlot& slot = FSlots[i];
+            if (slot.Position < 0) {
+                slot = {Hash, Position};
+                ++FUsed;
+                return nullptr;
+            }
             if (slot.Hash == Hash && isName(slot.Position))
                 return &slot.Position;
         }

@@ -12,8 +12,8 @@ namespace {
 // Sections up to this many lines are searched by a scan of their name hashes.
 constexpr size_t IndexThreshold = 128;
 
-// The number a line's name spells as a numbered-list key ("1", "2", ... without leading zeros),
-// or 0 when the name is not such a number.
+} // namespace
+
 uint64_t NumberedKeyOf(std::string_view line) {
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos || equals == 0 || equals > 10 || line[0] == '0')
@@ -26,8 +26,6 @@ uint64_t NumberedKeyOf(std::string_view line) {
     }
     return value;
 }
-
-} // namespace
 
 TSectionLines::TSectionLines(std::shared_ptr<const TIniText> Text, const TLoadedSection& Section)
     : FText(std::move(Text)), FStart(Section.Start), FLoaded(Section.Lines),
@@ -113,14 +111,18 @@ void TSectionLines::OwnLines() {
 void TSectionLines::Add(std::string_view Line) {
     OwnLines();
     FLines.push_back(MakeOwned(Line));
-    if (FIndexed && FLines.back().NameHash != 0)
-        FIndex.Add(FLines.back().NameHash, Count() - 1);
+    if (FIndexed)
+        IndexLine(FLines.size() - 1);
 }
 
 void TSectionLines::Put(int32_t Index, std::string_view Line) {
     OwnLines();
     TLine replacement = MakeOwned(Line);
-    if (replacement.NameHash != FLines[Index].NameHash)
+    // The index holds the first line of each name only: a line that changes its name may
+    // become or stop being the first of one.
+    if (replacement.NameHash != FLines[Index].NameHash ||
+        (replacement.NameHash != 0 &&
+         !SameText(NameOf(replacement.Text()), NameOf(FLines[Index].Text()))))
         Unindex();
     Release(FLines[Index]);
     FLines[Index] = replacement;
@@ -149,12 +151,23 @@ void TSectionLines::Unindex() {
     }
 }
 
+std::string_view TSectionLines::NameOf(std::string_view Line) {
+    return Line.substr(0, Line.find('='));
+}
+
+void TSectionLines::IndexLine(size_t Index) {
+    const uint32_t hash = NameHash(Index);
+    if (hash != 0)
+        FIndex.FindOrAdd(hash, static_cast<int32_t>(Index), [&](int32_t i) {
+            return NameAt(static_cast<size_t>(i), NameOf((*this)[static_cast<int32_t>(Index)]));
+        });
+}
+
 void TSectionLines::Reindex() {
     const auto count = static_cast<size_t>(Count());
     FIndex.Reset(count);
     for (size_t i = 0; i < count; ++i)
-        if (NameHash(i) != 0)
-            FIndex.Add(NameHash(i), static_cast<int32_t>(i));
+        IndexLine(i);
     FIndexed = true;
 }
 

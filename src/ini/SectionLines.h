@@ -70,6 +70,10 @@ private:
     void OwnLines();
     uint32_t NameHash(size_t Index) const;
     bool NameAt(size_t Index, std::string_view Name) const;
+    // The text before a line's first "=" (the whole line when it has none).
+    static std::string_view NameOf(std::string_view Line);
+    // Adds the line at Index to the index unless an earlier line has its name.
+    void IndexLine(size_t Index);
     void Reindex();
     void Unindex();
 
@@ -81,7 +85,11 @@ private:
     std::string_view FVerbatim;
     // After it: the section's own list.
     std::vector<TLine> FLines;
-    // Positions by name, kept only for long sections (short ones are scanned).
+    // The first position of each name, kept only for long sections (short ones are scanned).
     TNameIndex FIndex;
     bool FIndexed = false;
 };
+
+// The number a line's name spells as a numbered-list key ("1", "2", ... in decimal without
+// leading zeros, at most ten digits), or 0 when the name is no such number or there is no "=".
+uint64_t NumberedKeyOf(std::string_view Line);

@@ -10,10 +10,9 @@ void TSectionList::EntryAdded(int32_t Index) {
     if (!FIndexed)
         return;
     const std::string& name = Strings(Index);
-    const uint32_t hash = HashText(name);
-    if (FIndex.Find(hash, [&](int32_t i) { return SameText(Strings(i), name); }) != nullptr)
+    if (FIndex.FindOrAdd(HashText(name), Index,
+                         [&](int32_t i) { return SameText(Strings(i), name); }) != nullptr)
         FDuplicates = true;
-    FIndex.Add(hash, Index);
 }
 
 void TSectionList::EntriesChanged() {

@@ -126,13 +126,10 @@ bool TBigIniFile::RemoveDuplicateSections() {
     std::vector<bool> dropped(static_cast<size_t>(count), false);
     for (int32_t i = 0; i < count; ++i) {
         const std::string& name = FSections[i];
-        const uint32_t hash = HashText(name);
-        int32_t* survivor =
-            survivors.Find(hash, [&](int32_t s) { return SameText(FSections[s], name); });
-        if (survivor == nullptr) {
-            survivors.Add(hash, i);
+        int32_t* survivor = survivors.FindOrAdd(
+            HashText(name), i, [&](int32_t s) { return SameText(FSections[s], name); });
+        if (survivor == nullptr)
             continue;
-        }
         const int32_t earlier = *survivor;
         const bool keepEarlier =
             !OnDuplicateSection ||

@@ -46,6 +46,9 @@ TEST(Dictionary, ReadsEveryEncodingAndLineEndAsTheSameEntries) {
         {"nothing is trimmed", "cat \n dog\n", 2, {"CAT ", " DOG"}, {"CAT", "DOG"}},
         {"empty file", "", 0, {}, {"", "CAT"}},
         {"duplicates count", "cat\ncat\nCAT\n", 3, {"CAT"}, {}},
+        {"CR CR LF holds an empty entry", "cat\r\r\ndog\r\r\n", 4, {"CAT", "DOG", ""}, {"CAT\r"}},
+        {"only letters change case", "@[\n", 1, {"@["}, {"`{"}},
+        {"many empty lines", std::string(100000, '\n') + "cat", 100001, {"", "CAT"}, {"\n"}},
         {"UTF-8 letters are compared as bytes", "caf\xC3\xA9\n", 1, {"CAF\xC3\xA9"}, {"CAF\xC3\x89"}},
     };
     for (const auto& row : table) {
@@ -60,44 +63,57 @@ TEST(Dictionary, ReadsEveryEncodingAndLineEndAsTheSameEntries) {
 }
 
 TEST(Dictionary, FindsExactlyWhatAScanOfTheLinesFinds) {
-    std::mt19937 random(7);
-    // Lines of every length up to past 16 bytes, so words of whole and partial 8-byte chunks.
-    const std::string alphabet = "abcABxyzXYZ\x80 \r\n";
-    auto randomText = [&](size_t maxLength) {
-        std::string text(random() % maxLength, ' ');
-        for (char& c : text)
-            c = alphabet[random() % alphabet.size()];
-        return text;
+    struct Shape {
+        const char* Name;
+        std::string Alphabet;
+        size_t MaxLength;
     };
-    for (int round = 0; round < 200; ++round) {
-        const std::string bytes = randomText(120);
-        Dictionary dictionary;
-        dictionary.LoadFromBytes(bytes);
+    const Shape shapes[] = {
+        // Lines of every length up to past 16 bytes, so words of whole and partial 8-byte chunks.
+        {"mixed", "abcABxyzXYZ\x80 \r\n", 120},
+        // Thousands of lines with few distinct texts: equal entries in every letter case.
+        {"crowded with equal lines", "aAb\r\r\r\n\n", 6000},
+    };
+    std::mt19937 random(7);
+    for (const Shape& shape : shapes) {
+        auto randomText = [&](size_t maxLength) {
+            std::string text(random() % maxLength, ' ');
+            for (char& c : text)
+                c = shape.Alphabet[random() % shape.Alphabet.size()];
+            return text;
+        };
+        for (int round = 0; round < 200; ++round) {
+            const std::string bytes = randomText(shape.MaxLength);
+            Dictionary dictionary;
+            dictionary.LoadFromBytes(bytes);
 
-        std::vector<std::string> lines;
-        std::string line;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\r' || bytes[i] == '\n') {
-                lines.push_back(line);
-                line.clear();
-                if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                    ++i;
-            } else {
-                line += bytes[i];
+            std::vector<std::string> lines;
+            std::string line;
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                if (bytes[i] == '\r' || bytes[i] == '\n') {
+                    lines.push_back(line);
+                    line.clear();
+                    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                        ++i;
+                } else {
+                    line += bytes[i];
+                }
             }
-        }
-        if (!line.empty())
-            lines.push_back(line);
-        ASSERT_EQ(dictionary.Count(), lines.size()) << bytes;
+            if (!line.empty())
+                lines.push_back(line);
+            ASSERT_EQ(dictionary.Count(), lines.size()) << shape.Name << ": " << bytes;
 
-        for (const auto& entry : lines) // each entry is found in the other letter case too
-            EXPECT_TRUE(dictionary.Contains(ToUpperAscii(entry)) && dictionary.Contains(ToLowerAscii(entry)))
-                << "bytes: " << bytes << " entry: " << entry;
-        for (int probe = 0; probe < 20; ++probe) {
-            const std::string word = randomText(6);
-            const bool scanned = std::ranges::any_of(
-                lines, [&](const std::string& entry) { return SameTextAscii(entry, word); });
-            EXPECT_EQ(dictionary.Contains(word), scanned) << "bytes: " << bytes << " word: " << word;
+            for (const auto& entry : lines) // each entry is found in the other letter case too
+                EXPECT_TRUE(dictionary.Contains(ToUpperAscii(entry)) &&
+                            dictionary.Contains(ToLowerAscii(entry)))
+                    << shape.Name << ": " << bytes << " entry: " << entry;
+            for (int probe = 0; probe < 20; ++probe) {
+                const std::string word = randomText(6);
+                const bool scanned = std::ranges::any_of(
+                    lines, [&](const std::string& entry) { return SameTextAscii(entry, word); });
+                EXPECT_EQ(dictionary.Contains(word), scanned)
+                    << shape.Name << ": " << bytes << " word: " << word;
+            }
         }
     }
 }

@@ -130,6 +130,26 @@ TEST_F(SaveGameTest, SavingOverAFileKeepsItsOtherSectionsAndDropsStaleWords) {
     EXPECT_THAT(game.State.FoundWords, ElementsAre("CAT"));
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+TEST_F(SaveGameTest, GapInTheFoundWordsLoadsAsAnEmptyWordAndSavesWhole) {
+    const std::string path = (folder / "gap.ztsf").string();
+    WriteBytes(path, "[Found]\r\nCount=3\r\n1=ONE\r\n3=THREE\r\n");
+    game.LoadGame(path);
+    EXPECT_THAT(game.State.FoundWords, ElementsAre("ONE", "", "THREE"));
+
+    EXPECT_TRUE(game.SaveGame());
+    EXPECT_NE(ReadBytes(path).find("[Found]\r\nCount=3\r\n1=ONE\r\n2=\r\n3=THREE\r\n"),
+              std::string::npos);
+    game.LoadGame(path);
+    EXPECT_THAT(game.State.FoundWords, ElementsAre("ONE", "", "THREE"));
+}
+
 // Nothing in a save file is trusted: whatever it holds loads without a crash or undefined
 // behaviour, and a damaged count cannot make up words.
 TEST_F(SaveGameTest, DamagedFilesLoadWithoutHarm) {
@@ -140,6 +160,10 @@ TEST_F(SaveGameTest, DamagedFilesLoadWithoutHarm) {
         int32_t Score, LastRow, LastCol;
     } table[] = {
         {"huge Count", "[Found]\nCount=2000000000\n1=CAT\n2=DOG\n", {"CAT", "DOG"}, 0, -1, -1},
+        {"junk lines under a huge Count",
+         "[Found]\nCount=2147483647\n" + Repeated("junk=x\n", 1000) + "2=DOG\n", {"", "DOG"}, 0, -1, -1},
+        {"a key far past the data", "[Found]\nCount=2147483647\n2000000000=CAT\n", {}, 0, -1, -1},
+        {"Count below the highest key", "[Found]\nCount=1\n1=CAT\n2=DOG\n", {"CAT"}, 0, -1, -1},
         {"negative Count", "[Found]\nCount=-5\n1=CAT\n", {}, 0, -1, -1},
         {"picks off the grid", "[Header]\nLastRow=99\nLastCol=-7\nScore=-40\n", {}, -40, 99, -7},
         {"numbers too big", "[Header]\nScore=99999999999\nLastRow=x\n", {}, 0, -1, -1},

@@ -1,6 +1,7 @@
 // The indexed lookups and the one-pass numbered-list rewrite against the plain algorithms:
 // linear section and key scans with the rotating start positions, and the numbered-list rewrite
-// as delete-every-key-then-write-every-key, on random files and random operation sequences.
+// as delete-every-key-then-write-every-key, on random files and random operation sequences;
+// also on files crowded with equal section and key names.
 #include "IniTestFolder.h"
 #include "uBigIni.h"
 
@@ -210,96 +211,118 @@ std::string KeyFor(std::mt19937& random) {
     return n < static_cast<int>(named.size()) ? named[n] : std::to_string(n - 7);
 }
 
-std::string RandomFile(std::mt19937& random) {
+// How a generated file is made: how many lines, how often a line is a header, and the keys of
+// its content lines.
+struct FileShape {
+    const char* Name;
+    unsigned Seeds;
+    int MaxLines;
+    int HeaderPercent;
+    std::vector<std::string> Keys; // empty: any key KeyFor picks
+};
+
+const std::vector<FileShape> Shapes{
+    {"random", 150, 200, 10, {}},
+    // Sections long enough to be indexed, each holding a few names many times over.
+    {"one key repeated", 40, 2000, 1, {"k", "K", "1", "Count"}},
+    {"repeated section headers", 40, 2000, 60, {"k", "2"}},
+};
+
+std::string RandomFile(std::mt19937& random, const FileShape& shape) {
     std::string text;
-    const std::vector<std::string> ends{"\r\n", "\n", "\r"};
-    const int lines = std::uniform_int_distribution<int>(0, 200)(random);
+    // CR CR LF: a line end, then an empty line.
+    const std::vector<std::string> ends{"\r\n", "\n", "\r", "\r\r\n"};
+    const int lines = std::uniform_int_distribution<int>(0, shape.MaxLines)(random);
     for (int i = 0; i < lines; ++i) {
-        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
-        case 0:
+        const int kind = std::uniform_int_distribution<int>(0, 99)(random);
+        if (kind < shape.HeaderPercent)
             text += "[" + SectionNames[random() % SectionNames.size()] + "]";
-            break;
-        case 1:
+        else if (!shape.Keys.empty())
+            text += shape.Keys[random() % shape.Keys.size()] + "=" + Values[random() % Values.size()];
+        else if (kind < shape.HeaderPercent + 10)
             text += ";comment";
-            break;
-        case 2:
+        else if (kind < shape.HeaderPercent + 20)
             text += "Count=" + std::to_string(random() % 45);
-            break;
-        default:
+        else
             text += KeyFor(random) + "=" + Values[random() % Values.size()];
-        }
         text += ends[random() % ends.size()];
     }
     return text;
 }
 
 TEST_F(Differential, IndexedOperationsMatchThePlainAlgorithms) {
-    for (unsigned seed = 1; seed <= 150; ++seed) {
-        std::mt19937 random(seed);
-        const std::string path = Put("diff.ini", RandomFile(random));
-        TBigIniFile fast(path);
-        PlainIni plain;
-        plain.Load(Bytes(path));
+    for (const FileShape& shape : Shapes) {
+        for (unsigned seed = 1; seed <= shape.Seeds; ++seed) {
+            std::mt19937 random(seed);
+            const std::string path = Put("diff.ini", RandomFile(random, shape));
+            TBigIniFile fast(path);
+            PlainIni plain;
+            plain.Load(Bytes(path));
 
-        for (int op = 0; op < 300; ++op) {
-            const std::string section = SectionNames[random() % SectionNames.size()];
-            const std::string key = KeyFor(random);
-            const std::string value = Values[random() % Values.size()];
-            const int kind = std::uniform_int_distribution<int>(0, 9)(random);
-            SCOPED_TRACE("seed " + std::to_string(seed) + " op " + std::to_string(op) + " kind " +
-                         std::to_string(kind) + " [" + section + "] " + key + "=" + value);
-            switch (kind) {
-            case 0:
-            case 1:
-                ASSERT_EQ(fast.ReadString(section, key, "?"), plain.ReadString(section, key, "?"));
-                break;
-            case 2:
-            case 3:
-                fast.WriteString(section, key, value);
-                plain.WriteString(section, key, value);
-                break;
-            case 4:
-                fast.DeleteKey(section, key);
-                plain.DeleteKey(section, key);
-                break;
-            case 5:
-                if (random() % 4 == 0) {
-                    fast.EraseSection(section);
-                    plain.EraseSection(section);
+            for (int op = 0; op < 300; ++op) {
+                const std::string section = SectionNames[random() % SectionNames.size()];
+                const std::string key = shape.Keys.empty() || random() % 2 == 0
+                                            ? KeyFor(random)
+                                            : shape.Keys[random() % shape.Keys.size()];
+                const std::string value = Values[random() % Values.size()];
+                const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+                SCOPED_TRACE(std::string(shape.Name) + " seed " + std::to_string(seed) + " op " +
+                             std::to_string(op) + " kind " + std::to_string(kind) + " [" +
+                             section + "] " + key + "=" + value);
+                switch (kind) {
+                case 0:
+                case 1:
+                    ASSERT_EQ(fast.ReadString(section, key, "?"),
+                              plain.ReadString(section, key, "?"));
+                    break;
+                case 2:
+                case 3:
+                    fast.WriteString(section, key, value);
+                    plain.WriteString(section, key, value);
+                    break;
+                case 4:
+                    fast.DeleteKey(section, key);
+                    plain.DeleteKey(section, key);
+                    break;
+                case 5:
+                    if (random() % 4 == 0) {
+                        fast.EraseSection(section);
+                        plain.EraseSection(section);
+                    }
+                    break;
+                case 6: {
+                    TStringList values;
+                    fast.ReadSectionValues(section, values);
+                    ASSERT_EQ(values.ToVector(), plain.SectionValues(section));
+                    break;
                 }
-                break;
-            case 6: {
-                TStringList values;
-                fast.ReadSectionValues(section, values);
-                ASSERT_EQ(values.ToVector(), plain.SectionValues(section));
-                break;
+                case 7:
+                case 8: {
+                    std::vector<std::string> list(random() % 45);
+                    for (std::string& entry : list)
+                        entry = Values[random() % 3];
+                    fast.WriteNumberedList(section, TStringList(list));
+                    plain.WriteNumberedList(section, list);
+                    break;
+                }
+                default: {
+                    TStringList list;
+                    fast.ReadNumberedList(section, list, "?");
+                    std::vector<std::string> expected;
+                    const int32_t count = plain.ReadInteger(section, "Count", 0);
+                    for (int32_t i = 1; i <= count; ++i)
+                        expected.push_back(plain.ReadString(section, std::to_string(i), "?"));
+                    ASSERT_EQ(list.ToVector(), expected);
+                }
+                }
+                ASSERT_EQ(fast.HasChanged(), plain.HasChanged);
+                ASSERT_EQ(fast.SectionPos(), plain.SectionPos);
+                ASSERT_EQ(fast.Sections().LastIndex, plain.LastIndex);
             }
-            case 7:
-            case 8: {
-                std::vector<std::string> list(random() % 45);
-                for (std::string& entry : list)
-                    entry = Values[random() % 3];
-                fast.WriteNumberedList(section, TStringList(list));
-                plain.WriteNumberedList(section, list);
-                break;
-            }
-            default: {
-                TStringList list;
-                fast.ReadNumberedList(section, list, "?");
-                std::vector<std::string> expected;
-                const int32_t count = plain.ReadInteger(section, "Count", 0);
-                for (int32_t i = 1; i <= count; ++i)
-                    expected.push_back(plain.ReadString(section, std::to_string(i), "?"));
-                ASSERT_EQ(list.ToVector(), expected);
-            }
-            }
-            ASSERT_EQ(fast.HasChanged(), plain.HasChanged);
-            ASSERT_EQ(fast.SectionPos(), plain.SectionPos);
-            ASSERT_EQ(fast.Sections().LastIndex, plain.LastIndex);
+            TStringList lines;
+            fast.ReadAllLines(lines);
+            ASSERT_EQ(lines.ToVector(), plain.AllLines()) << shape.Name << " seed " << seed;
         }
-        TStringList lines;
-        fast.ReadAllLines(lines);
-        ASSERT_EQ(lines.ToVector(), plain.AllLines()) << "seed " << seed;
     }
 }
 
