@@ -5,6 +5,7 @@
 #include "HttpGet.h"
 #include "Paths.h"
 #include "Pictures.h"
+#include "ReadableText.h"
 #include "SystemNames.h"
 #include "TempFile.h"
 #include "UrlEncode.h"
@@ -157,6 +158,7 @@ TfrmDLGAbout::TfrmDLGAbout(QWidget* owner, TUrlOpener openUrl)
 
     SetUpTree();
     SetPictures();
+    KeepTextReadable(this);
     auto* details = ui.vlApp;
     details->setHorizontalHeaderLabels({"Property", "Value"});
     details->horizontalHeader()->setFont(QFont("Courier New", 10, QFont::Bold));
