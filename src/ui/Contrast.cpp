@@ -17,12 +17,18 @@ double RelativeLuminance(const QColor& colour) {
 }
 
 QColor Mix(const QColor& from, const QColor& to, double share) {
-    auto channel = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+    auto channel = [share](int a, int b) {
+        return static_cast<int>(std::lround(a + (b - a) * share));
+    };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
                   channel(from.blue(), to.blue()));
 }
 
 } // namespace
+
+bool IsDark(const QColor& colour) {
+    return ContrastRatio(colour, Qt::white) > ContrastRatio(colour, Qt::black);
+}
 
 double ContrastRatio(const QColor& a, const QColor& b) {
     const double la = RelativeLuminance(a);
@@ -31,17 +37,13 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 bool HasDarkWindow(const QPalette& palette) {
-    const QColor window = palette.color(QPalette::Window);
-    return ContrastRatio(window, Qt::white) > ContrastRatio(window, Qt::black);
+    return IsDark(palette.color(QPalette::Window));
 }
 
 QColor ReadableColour(const QColor& designed, const QColor& background, const QPalette& palette) {
     if (!HasDarkWindow(palette) || ContrastRatio(designed, background) >= EnhancedContrast)
         return designed;
-    // Towards white on a dark background, towards black on a light one.
-    const QColor extreme = ContrastRatio(background, Qt::white) > ContrastRatio(background, Qt::black)
-                               ? QColor(Qt::white)
-                               : QColor(Qt::black);
+    const QColor extreme = IsDark(background) ? QColor(Qt::white) : QColor(Qt::black);
     if (ContrastRatio(extreme, background) < EnhancedContrast)
         return extreme;
     // The contrast grows steadily with the share mixed in, so halving finds the least share.
@@ -49,8 +51,10 @@ QColor ReadableColour(const QColor& designed, const QColor& background, const QP
     double tooLittle = 0.0;
     for (int step = 0; step < 12; ++step) {
         const double share = (enough + tooLittle) / 2;
-        const bool reaches = ContrastRatio(Mix(designed, extreme, share), background) >= EnhancedContrast;
-        (reaches ? enough : tooLittle) = share;
+        if (ContrastRatio(Mix(designed, extreme, share), background) >= EnhancedContrast)
+            enough = share;
+        else
+            tooLittle = share;
     }
     return Mix(designed, extreme, enough);
 }

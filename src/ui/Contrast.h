@@ -6,7 +6,10 @@
 // The contrast ratio of two colours as WCAG defines it, from 1 (same) to 21 (black and white).
 double ContrastRatio(const QColor& a, const QColor& b);
 
-// True when the palette's window colour is dark: white text would stand out on it more than black.
+// True when white text would stand out on the colour more than black.
+bool IsDark(const QColor& colour);
+
+// True when the palette's window colour is dark.
 bool HasDarkWindow(const QPalette& palette);
 
 // The colour that text designed in `designed` takes on `background`. On a palette with a light

@@ -39,7 +39,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == toolBar && event->type() == QEvent::ChildPolished)
-            if (auto* button = qobject_cast<QToolButton*>(static_cast<QChildEvent*>(event)->child()))
+            if (auto* button =
+                    qobject_cast<QToolButton*>(static_cast<QChildEvent*>(event)->child()))
                 Fit(button);
         return watched != toolBar && event->type() == QEvent::ToolTip; // no hints
     }
@@ -50,9 +51,10 @@ private:
             return; // the bar's own extension button, or one already fitted
         button->setStyle(&style);
         const int side = toolBar->iconSize().height();
-        const int menuArrow = button->popupMode() == QToolButton::MenuButtonPopup
-                                  ? style.pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button)
-                                  : 0;
+        const int menuArrow =
+            button->popupMode() == QToolButton::MenuButtonPopup
+                ? style.pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button)
+                : 0;
         button->setFixedSize(side + menuArrow, side);
         button->setAccessibleDescription(button->defaultAction()->statusTip());
         button->installEventFilter(this);

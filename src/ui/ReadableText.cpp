@@ -35,7 +35,8 @@ public:
     explicit TextColourKeeper(QWidget* window) : QObject(window) {
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             bool fixed = false;
-            for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            for (QPalette::ColorRole text :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 if (widget->palette().isBrushSet(QPalette::Active, text)) {
                     const QColor designed = widget->palette().color(QPalette::Active, text);
                     colours.push_back({widget, text, designed, designed});

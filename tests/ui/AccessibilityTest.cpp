@@ -23,13 +23,13 @@
 
 namespace {
 
-struct Heard {
+struct HeardEvent {
     QObject* Object;
     QAccessible::Event Type;
     QString Name; // of the object, as it was when the event came
 };
 
-std::vector<Heard>* heard = nullptr;
+std::vector<HeardEvent>* heard = nullptr;
 
 // Stands in for a screen reader: the platform passes change events on only while one listens.
 class ListeningScreenReader {
@@ -49,14 +49,15 @@ public:
     }
     bool Heard(const QObject* object, QAccessible::Event type, const QString& name = {}) const {
         for (const auto& event : events)
-            if (event.Object == object && event.Type == type && (name.isNull() || event.Name == name))
+            if (event.Object == object && event.Type == type &&
+                (name.isNull() || event.Name == name))
                 return true;
         return false;
     }
     void Forget() { events.clear(); }
 
 private:
-    std::vector<::Heard> events;
+    std::vector<HeardEvent> events;
 };
 
 class AccessibilityTest : public testing::Test {
@@ -163,12 +164,12 @@ TEST_F(AccessibilityTest, StatusScoreAndWordChangesAreAnnounced) {
 }
 
 TEST_F(AccessibilityTest, TabVisitsTheGridFoundWordsNewGridNewGameAndWordInTurn) {
-    Click(0, 0); // enables nothing that Tab may stop on
+    Click(0, 0);       // enables nothing that Tab may stop on
     QTest::qWait(600); // nor does a tick of the timer
     QApplication::setActiveWindow(&window);
     grid->setFocus();
-    const std::vector<const char*> expected = {"lbFound", "btnNewGrid", "btnNewGame", "txtWord",
-                                               "grdZentrel", "lbFound"};
+    const std::vector<const char*> expected = {"lbFound", "btnNewGrid", "btnNewGame",
+                                               "txtWord", "grdZentrel", "lbFound"};
     for (const char* next : expected) {
         QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
         ASSERT_NE(window.focusWidget(), nullptr);

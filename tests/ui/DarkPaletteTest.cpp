@@ -24,12 +24,16 @@ TEST(ContrastRatio, FollowsTheRelativeLuminanceOfBothColours) {
         QColor A, B;
         double Ratio;
     } table[] = {
-        {Qt::black, Qt::white, 21.0}, {Qt::white, Qt::black, 21.0}, {Navy, Navy, 1.0},
-        {Navy, Qt::white, 16.01},     {Red, Black, 5.25},           {QColor(118, 118, 118), Qt::white, 4.54},
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::black, 21.0},
+        {Navy, Navy, 1.0},
+        {Navy, Qt::white, 16.01},
+        {Red, Black, 5.25},
+        {QColor(118, 118, 118), Qt::white, 4.54},
     };
     for (const auto& row : table)
-        EXPECT_NEAR(ContrastRatio(row.A, row.B), row.Ratio, 0.01) << row.A.name().toStdString() << " on "
-                                                                  << row.B.name().toStdString();
+        EXPECT_NEAR(ContrastRatio(row.A, row.B), row.Ratio, 0.01)
+            << row.A.name().toStdString() << " on " << row.B.name().toStdString();
 }
 
 // The letter drawn in an area, told from its background by being the pixel that differs most.
