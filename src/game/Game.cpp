@@ -106,8 +106,12 @@ void Game::NewGrid() {
     View.Redraw();
 }
 
+bool Game::CanSelectCell(int col, int row) const {
+    return row != State.LastRow && col != State.LastCol;
+}
+
 void Game::SelectCell(int col, int row) {
-    if (row == State.LastRow || col == State.LastCol) {
+    if (!CanSelectCell(col, row)) {
         // A loaded game may name a last pick off the grid; the cursor then stays where it is.
         if (IsOnGrid(State.LastCol, State.LastRow))
             View.SetCursor(State.LastCol, State.LastRow);

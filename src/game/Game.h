@@ -33,6 +33,8 @@ public:
     void NewGrid();
     // A click on the cell (0 to 7 each): refused in the row or column of the last pick.
     void SelectCell(int col, int row);
+    // True when SelectCell would accept the cell now.
+    bool CanSelectCell(int col, int row) const;
     void ClearWord();
     void CheckWord();
     // True when CheckWord would score the current word.

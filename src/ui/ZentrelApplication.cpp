@@ -1,10 +1,16 @@
 #include "ZentrelApplication.h"
 
 #include <QMessageBox>
+#include <QSettings>
 
 ZentrelApplication::ZentrelApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Zentrel");
     setApplicationVersion("2.0");
+    // The toolkit's file dialog keeps its history in a settings file of its own in the
+    // configuration folder; the game writes no file there but its own configuration, so the
+    // toolkit's per-user settings go to a folder that can never be made and are never written.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 bool ZentrelApplication::notify(QObject* receiver, QEvent* event) {

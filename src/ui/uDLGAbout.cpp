@@ -4,6 +4,7 @@
 #include "BuildSettings.h"
 #include "Paths.h"
 #include "Pictures.h"
+#include "ReadableText.h"
 #include "SystemNames.h"
 #include "TempFile.h"
 #include "UrlEncode.h"
@@ -178,6 +179,7 @@ TfrmDLGAbout::TfrmDLGAbout(QWidget* owner, TUrlOpener openUrl)
 
     SetUpTree();
     SetPictures();
+    KeepTextReadable(this);
     auto* details = ui.vlApp;
     details->setHorizontalHeaderLabels({"Property", "Value"});
     details->horizontalHeader()->setFont(QFont("Courier New", 10, QFont::Bold));

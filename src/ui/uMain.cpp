@@ -1,12 +1,16 @@
 #include "uMain.h"
 
+#include "AccessibleGrid.h"
 #include "AsciiText.h"
+#include "Contrast.h"
 #include "GridCellDelegate.h"
 #include "GroupDigits.h"
 #include "IniFileIO.h"
 #include "Paths.h"
+#include "PictureToolBar.h"
 #include "Pictures.h"
 #include "Records.h"
+#include "ReadableText.h"
 #include "Settings.h"
 #include "uAsk.h"
 #include "uDLGAbout.h"
@@ -16,6 +20,7 @@
 #include "uWarning.h"
 #include "ZentrelApplication.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -65,9 +70,8 @@ TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
         },
         grid));
     grid->setCurrentCell(0, 0);
-    for (QAction* action : ui.tbGrid->actions())
-        if (QWidget* button = ui.tbGrid->widgetForAction(action); !action->isSeparator())
-            button->setFixedSize(22, 22);
+    MakePictureToolBar(ui.tbGrid);
+    KeepTextReadable(this);
     grid->installEventFilter(this);
     ui.txtWord->installEventFilter(this);
     SetPictures();
@@ -235,7 +239,7 @@ void TfrmMain::grdZentrelDblClick() {
 void TfrmMain::grdZentrelDrawCell(QPainter* painter, const QStyleOptionViewItem& option, int col,
                                   int row) {
     QColor fill = palette().color(QPalette::Base);
-    QColor letter = Navy;
+    QColor letter = ReadableColour(Navy, fill, palette());
     const QModelIndex cursor = ui.grdZentrel->currentIndex();
     if (cursor.column() == col && cursor.row() == row) {
         fill = Navy;
@@ -324,6 +328,10 @@ void TfrmMain::ShowWarning(const std::string& title, const std::string& message)
 
 void TfrmMain::SetStatus(const std::string& text) {
     ui.lblStatus->setText(Text(text));
+    if (!text.empty()) {
+        QAccessibleEvent alert(ui.lblStatus, QAccessible::Alert); // a message, not just a value
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void TfrmMain::SetScoreLabel(const std::string& text) {
@@ -350,6 +358,7 @@ void TfrmMain::Redraw() {
     if (ui.txtWord->text() != word)
         ui.txtWord->setText(word);
     ShowFoundWords();
+    DescribeGridCells(*ui.grdZentrel, game);
     ui.grdZentrel->viewport()->update();
 }
 

@@ -1,6 +1,7 @@
 #include "uWarning.h"
 
 #include "Pictures.h"
+#include "ReadableText.h"
 
 #include <QPushButton>
 
@@ -20,6 +21,7 @@ TfrmDLGWarning::TfrmDLGWarning(const std::string& title, const std::string& mess
     ui.memText->setAlignment(Qt::AlignCenter);
     ui.memText->moveCursor(QTextCursor::Start);
     ui.imgWarning->setPixmap(OwnPicture("warning").pixmap(128, 128));
+    KeepTextReadable(this);
     connect(ui.ButtonPanel1, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ui.ButtonPanel1->button(QDialogButtonBox::Close)->setFocus();
 }

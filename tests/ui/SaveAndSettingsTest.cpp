@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -302,6 +303,30 @@ TEST_F(SaveAndSettingsTest, UnwritableConfigurationIsReportedAndTheWindowStillCl
     });
     EXPECT_TRUE(stuck.close());
     EXPECT_TRUE(shown.contains("Not a directory")) << shown.toStdString();
+}
+
+TEST_F(SaveAndSettingsTest, FileDialogsLeaveNoFileOfTheirOwnInTheConfigurationFolder) {
+    {
+        TfrmMain own{QStringList{}}; // its file dialogs go with it, as when the program ends
+        Show(own);
+        own.CurrentGame().SelectCell(0, 0);
+        ChooseFile(Path("mine"));
+        Press(own, "btnSaveAs");
+        CancelFileDialog();
+        Press(own, "btnOpen");
+        AnswerModal<TfrmDLGOptions>([](TfrmDLGOptions* dialog) {
+            CancelFileDialog();
+            dialog->findChild<QToolButton*>("feDictionaryBrowse")->click();
+            dialog->reject();
+        });
+        Press(own, "btnSettings");
+        ASSERT_EQ(Status(own), "Save Game Saved!");
+    }
+    const fs::path configHome = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(configHome))
+        if (!entry.is_directory()) {
+            EXPECT_EQ(entry.path(), ConfigFileName());
+        }
 }
 
 } // namespace
