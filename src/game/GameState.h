@@ -8,10 +8,12 @@
 constexpr int GridSize = 8;
 inline const std::string DefaultPlayerName = "Player 01";
 
+// The letters of the grid, addressed [column][row], each 0 to 7.
+using CellGrid = std::array<std::array<std::string, GridSize>, GridSize>;
+
 struct GameState {
-    // Addressed [column][row], each 0 to 7; a dealt cell holds one capital letter, a loaded
-    // one whatever text its file held.
-    std::array<std::array<std::string, GridSize>, GridSize> Cells;
+    // A dealt cell holds one capital letter, a loaded one whatever text its file held.
+    CellGrid Cells;
     // The last accepted pick of the current word; -1 for none.
     int32_t LastRow = -1;
     int32_t LastCol = -1;
