@@ -67,11 +67,10 @@ std::string HintLadder::Next(std::string_view best) {
         Shown = 0;
     }
     Shown = std::min(Shown + 1, Word.size());
-    std::string hint;
+    std::string hint = std::to_string(Word.size()) + " letters:";
     for (size_t i = 0; i < Word.size(); ++i) {
-        if (i != 0)
-            hint += ' ';
+        hint += ' ';
         hint += i < Shown ? Word[i] : '_';
     }
-    return hint + " (" + std::to_string(Word.size()) + " letters)";
+    return hint;
 }

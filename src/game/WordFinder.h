@@ -46,7 +46,7 @@ GridSummary Summarize(const GridWords& words, const std::vector<std::string>& fo
 // one a letter more. A different best word starts again at its first letter.
 class HintLadder {
 public:
-    // The next hint on `best`, as "S T _ _ _ (5 letters)".
+    // The next hint on `best`, as "5 letters: S T _ _ _".
     std::string Next(std::string_view best);
 
 private:

@@ -27,12 +27,12 @@ TEST(WordFinder, SummaryCountsTheFoundWordsAndRanksTheRest) {
 
 TEST(WordFinder, EachHintShowsOneLetterMore) {
     HintLadder hints;
-    EXPECT_EQ(hints.Next("TEAT"), "T _ _ _ (4 letters)");
-    EXPECT_EQ(hints.Next("TEAT"), "T E _ _ (4 letters)");
-    EXPECT_EQ(hints.Next("TEAT"), "T E A _ (4 letters)");
-    EXPECT_EQ(hints.Next("TEAT"), "T E A T (4 letters)");
-    EXPECT_EQ(hints.Next("TEAT"), "T E A T (4 letters)") << "the whole word at most";
-    EXPECT_EQ(hints.Next("EAT"), "E _ _ (3 letters)") << "a new best word starts again";
+    EXPECT_EQ(hints.Next("TEAT"), "4 letters: T _ _ _");
+    EXPECT_EQ(hints.Next("TEAT"), "4 letters: T E _ _");
+    EXPECT_EQ(hints.Next("TEAT"), "4 letters: T E A _");
+    EXPECT_EQ(hints.Next("TEAT"), "4 letters: T E A T");
+    EXPECT_EQ(hints.Next("TEAT"), "4 letters: T E A T") << "the whole word at most";
+    EXPECT_EQ(hints.Next("EAT"), "3 letters: E _ _") << "a new best word starts again";
 }
 
 } // namespace
