@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -17,16 +18,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double ProcessorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// Medians of wall time and of this thread's processor time, which varies much less on a
+// machine shared with other work.
+struct Timing {
+    double Wall, Processor;
+};
+
 template <typename Work>
-double MedianMilliseconds(int runs, Work work) {
-    std::vector<double> times;
+Timing MedianMilliseconds(int runs, Work work) {
+    std::vector<double> wall, processor;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
+        const double startProcessor = ProcessorMilliseconds();
         work(i);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        processor.push_back(ProcessorMilliseconds() - startProcessor);
+        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[static_cast<size_t>(runs / 2)];
+    return {Median(wall), Median(processor)};
 }
 
 CellGrid RandomGrid(std::mt19937& random) {
@@ -52,16 +71,16 @@ void CompareSearches(const std::string& path, const std::vector<CellGrid>& grids
         return;
     }
     WordTree tree;
-    const double build = MedianMilliseconds(5, [&](int) { tree = BuildWordTree(dictionary); });
+    const Timing build = MedianMilliseconds(5, [&](int) { tree = BuildWordTree(dictionary); });
     size_t words = 0;
     const int fastRuns = static_cast<int>(grids.size());
-    const double fast = MedianMilliseconds(fastRuns, [&](int i) {
+    const Timing fast = MedianMilliseconds(fastRuns, [&](int i) {
         words += FindGridWords(grids[static_cast<size_t>(i)], tree).Words.size();
     });
     // The plain search is slow: a few grids, each checked against the fast one's words.
     const int plainRuns = 3;
     bool same = true;
-    const double plain = MedianMilliseconds(plainRuns, [&](int i) {
+    const Timing plain = MedianMilliseconds(plainRuns, [&](int i) {
         const CellGrid& grid = grids[static_cast<size_t>(i)];
         const std::vector<std::string> expected = PlainGridWords(grid, dictionary);
         std::vector<std::string> found;
@@ -70,10 +89,13 @@ void CompareSearches(const std::string& path, const std::vector<CellGrid>& grids
             found.emplace_back(words.TextOf(word));
         same = same && found == expected;
     });
-    std::printf("%-24s %8zu entries  %6zu words a grid  FindGridWords %6.2f ms  "
-                "plain search %7.1f ms (%.0fx)  BuildWordTree once %6.1f ms%s\n",
-                std::filesystem::path(path).filename().c_str(), dictionary.Count(),
-                words / grids.size(), fast, plain, plain / fast, build,
+    std::printf("%s: %zu entries, %zu words a grid\n"
+                "  FindGridWords %6.2f ms (processor %6.2f ms)\n"
+                "  plain search  %6.0f ms (processor %6.0f ms), %.0fx\n"
+                "  BuildWordTree, once per dictionary: %6.1f ms (processor %6.1f ms)%s\n",
+                std::filesystem::path(path).filename().c_str(), dictionary.Count(), words / grids.size(),
+                fast.Wall, fast.Processor, plain.Wall, plain.Processor, plain.Processor / fast.Processor,
+                build.Wall, build.Processor,
                 same ? "" : "  THE WORDS DIFFER");
 }
 
@@ -101,13 +123,13 @@ void TimeRouting(const std::vector<CellGrid>& grids) {
     size_t routed = 0;
     const int repeats = 100;
     // Each run routes the whole word afresh, as when its first letter has to move.
-    const double whole = MedianMilliseconds(static_cast<int>(grids.size()), [&](int i) {
+    const Timing whole = MedianMilliseconds(static_cast<int>(grids.size()), [&](int i) {
         for (int r = 0; r < repeats; ++r)
             routed += RouteTyped(grids[static_cast<size_t>(i)], AllCells, typed[static_cast<size_t>(i)], {})
                           .has_value();
-        }) / repeats;
-    std::printf("routing a typed word of %zu letters: %.4f ms (%zu of %zu routed)\n", Letters, whole,
-                routed, grids.size() * repeats);
+    });
+    std::printf("routing a typed word of %zu letters: %.4f ms (processor %.4f ms), %zu of %zu routed\n",
+                Letters, whole.Wall / repeats, whole.Processor / repeats, routed, grids.size() * repeats);
 }
 
 } // namespace
