@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* Title = "Zentrel";
-constexpr int MinimumWordLength = 3;
 constexpr int64_t PointsPerLetter = 25;
 constexpr int64_t MinimumPoints = 10;
 

@@ -1,11 +1,14 @@
 #pragma once
 // The state of the one game in play.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 constexpr int GridSize = 8;
+// Shorter words never score.
+constexpr size_t MinimumWordLength = 3;
 inline const std::string DefaultPlayerName = "Player 01";
 
 // The letters of the grid, addressed [column][row], each 0 to 7.

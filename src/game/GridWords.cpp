@@ -1,12 +1,6 @@
 #include "GridWords.h"
 
-namespace {
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
-} // namespace
+#include "AsciiText.h"
 
 GridWords FindGridWords(const CellGrid& cells, const WordTree& words) {
     PickSpeller speller(cells);

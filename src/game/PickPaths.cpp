@@ -1,5 +1,7 @@
 #include "PickPaths.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -20,13 +22,9 @@ constexpr std::array<CellMask, GridSize * GridSize> Crosses = [] {
 
 CellMask Cross(CellIndex cell) { return Crosses[static_cast<size_t>(cell)]; }
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 std::string Folded(std::string_view text) {
     std::string folded(text);
-    std::ranges::transform(folded, folded.begin(), FoldAscii);
+    std::ranges::transform(folded, folded.begin(), LowerAscii);
     return folded;
 }
 

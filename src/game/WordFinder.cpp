@@ -1,18 +1,16 @@
 #include "WordFinder.h"
 
+#include "AsciiText.h"
+
 #include "Game.h"
 
 #include <algorithm>
 
 namespace {
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // The order of the word tree: the words folded to lower case, byte by byte.
 bool FoldedLess(std::string_view a, std::string_view b) {
-    return std::ranges::lexicographical_compare(a, b, {}, FoldAscii, FoldAscii);
+    return std::ranges::lexicographical_compare(a, b, {}, LowerAscii, LowerAscii);
 }
 
 } // namespace

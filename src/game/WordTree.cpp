@@ -1,5 +1,8 @@
 #include "WordTree.h"
 
+#include "AsciiText.h"
+#include "GameState.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -7,12 +10,7 @@
 
 namespace {
 
-constexpr size_t MinimumWordLength = 3;
 constexpr size_t LongestWord = std::numeric_limits<uint16_t>::max();
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
 
 // The entries that can count as words, folded, sorted and each once.
 std::vector<std::string_view> SortedFoldedWords(const Dictionary& dictionary, std::string& folded) {
@@ -26,7 +24,7 @@ std::vector<std::string_view> SortedFoldedWords(const Dictionary& dictionary, st
         spans.push_back({folded.size(), entry.size()});
         folded.append(entry);
     });
-    std::ranges::transform(folded, folded.begin(), FoldAscii);
+    std::ranges::transform(folded, folded.begin(), LowerAscii);
     std::vector<std::string_view> words;
     words.reserve(spans.size());
     for (const Span& span : spans)
