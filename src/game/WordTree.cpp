@@ -30,10 +30,9 @@ std::vector<std::string_view> SortedFoldedWords(const Dictionary& dictionary, st
     for (const Span& span : spans)
         words.emplace_back(folded.data() + span.Offset, span.Size);
     // A word list is mostly sorted already; only then is the sort skipped.
-    if (!std::ranges::is_sorted(words))
-        std::ranges::sort(words);
-    const auto repeated = std::ranges::unique(words);
-    words.erase(repeated.begin(), repeated.end());
+    if (!std::is_sorted(words.begin(), words.end()))
+        std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
 }
 
@@ -49,7 +48,7 @@ WordTree BuildWordTree(const Dictionary& dictionary) {
     std::string_view previous;
     for (const std::string_view word : words) {
         const auto shared = static_cast<size_t>(
-            std::ranges::mismatch(word, previous).in1 - word.begin());
+            std::mismatch(word.begin(), word.end(), previous.begin(), previous.end()).first - word.begin());
         for (; open.size() > shared; open.pop_back())
             tree.Nodes[open.back()].SubtreeEnd = static_cast<uint32_t>(tree.Nodes.size());
         for (size_t depth = shared + 1; depth <= word.size(); ++depth) {
