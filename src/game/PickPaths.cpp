@@ -173,7 +173,7 @@ bool PickSpeller::TraceBefore(size_t i, CellIndex cell, CellPath& path) {
 }
 
 void PickSpeller::AppendPath(size_t length, std::vector<uint8_t>& picks) {
-    if (EmptyCells == 0 && LongTexts.empty()) {
+    if (OneLetterEach()) {
         // Each cell that ends a position has a predecessor among those ending the position
         // before, so the path needs no search.
         const size_t first = picks.size();
@@ -186,21 +186,14 @@ void PickSpeller::AppendPath(size_t length, std::vector<uint8_t>& picks) {
         }
         return;
     }
-    for (const CellIndex cell : Path(length))
-        picks.push_back(static_cast<uint8_t>(cell));
-}
-
-CellPath PickSpeller::Path(size_t length, const std::vector<CellIndex>& preferredAt) {
+    // An empty cell may be needed for a detour, and a long text skips positions: search.
     Tried.assign(length + 1, 0);
-    Preferred = &preferredAt;
+    Preferred = nullptr;
     StrictPreference = false;
     CellPath path;
-    CellMask ends = TextEnds[length];
-    if (length < preferredAt.size() && preferredAt[length] >= 0 && (ends & Bit(preferredAt[length])) != 0 &&
-        TraceBack(length, preferredAt[length], path))
-        return path;
-    AnyCell(ends, [&](CellIndex cell) { return TraceBack(length, cell, path); });
-    return path;
+    AnyCell(TextEnds[length], [&](CellIndex cell) { return TraceBack(length, cell, path); });
+    for (const CellIndex cell : path)
+        picks.push_back(static_cast<uint8_t>(cell));
 }
 
 CellPath PickSpeller::PathAllowingLongerLast(std::string_view folded,

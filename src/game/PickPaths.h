@@ -64,15 +64,13 @@ public:
     // True when picks spell exactly the first `length` characters (worked out before).
     bool Spells(size_t length) const { return TextEnds[length] != 0; }
 
-    // Picks that spell the first `length` characters exactly; Spells(length) must hold.
-    // Where it has the choice it takes preferredAt[i], the cell wanted to end position i
-    // (-1 for no wish; shorter vectors wish nothing further).
-    CellPath Path(size_t length, const std::vector<CellIndex>& preferredAt = {});
-    // Appends the cells of one such path, as Path(length) would choose them, to picks.
+    // Appends to picks the cells of picks that spell the first `length` characters exactly;
+    // Spells(length) must hold.
     void AppendPath(size_t length, std::vector<uint8_t>& picks);
     // Picks that spell the folded text (positions worked out up to its length) where the last
-    // pick may hold more characters than remain, as a "QU" cell for a typed q. Empty when
-    // none do.
+    // pick may hold more characters than remain, as a "QU" cell for a typed q. Where it has
+    // the choice it takes preferredAt[i], the cell wanted to end position i (-1 for no wish).
+    // Empty when no picks do.
     CellPath PathAllowingLongerLast(std::string_view folded, const std::vector<CellIndex>& preferredAt);
 
     // The text of a cell, folded to lower case.
