@@ -5,6 +5,7 @@
 #include "PickPaths.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 
 inline CellGrid TextGrid(const std::array<std::string, GridSize>& rows) {
