@@ -191,6 +191,8 @@ void Dictionary::Load(TLargeBytes text, size_t size) {
         throw std::length_error("The dictionary file is larger than 4 GB.");
     text[size] = '\n'; // every entry, the last included, ends at a line end
     Text = std::move(text);
+    TextBegin = begin;
+    TextSize = size;
     Index(begin, size);
 }
 

@@ -2,6 +2,7 @@
 // The word list every word is checked against: one entry per line of the dictionary file,
 // looked up whole and without regard to ASCII letter case, in constant time.
 #include "LargeBuffer.h"
+#include "LineEnd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,9 @@ public:
     size_t Count() const { return EntryCount; }
     // True when some entry equals the whole word, ASCII letters compared case-insensitively.
     bool Contains(std::string_view word) const;
+    // Calls visit(entry) for each entry that is not empty, in file order.
+    template <typename Visit>
+    void ForEachNonEmptyEntry(Visit visit) const;
 
 private:
     struct Slot {
@@ -45,9 +49,26 @@ private:
 
     // Entries stand in Text, each ended by CR or LF; one LF follows the last byte.
     TLargeBytes Text;
+    size_t TextBegin = 0; // after a byte-order mark
+    size_t TextSize = 0;
     size_t EntryCount = 0;
     // Open addressing, linear probing; SlotCount is a power of two, or 0 before a load.
     TLargeBytes SlotBytes;
     size_t SlotCount = 0;
     Slot* Slots() const { return reinterpret_cast<Slot*>(SlotBytes.get()); }
 };
+
+template <typename Visit>
+void Dictionary::ForEachNonEmptyEntry(Visit visit) const {
+    const char* c = Text.get() + TextBegin;
+    const char* const end = Text.get() + TextSize; // a line end stands there
+    while (c < end) {
+        if (IsLineEnd(*c)) {
+            ++c;
+            continue;
+        }
+        const char* entryEnd = FindLineEnd(c, end);
+        visit(std::string_view(c, static_cast<size_t>(entryEnd - c)));
+        c = entryEnd + 1;
+    }
+}

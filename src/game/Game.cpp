@@ -14,14 +14,8 @@
 namespace {
 
 constexpr const char* Title = "Zentrel";
-constexpr int MinimumWordLength = 3;
 constexpr int64_t PointsPerLetter = 25;
 constexpr int64_t MinimumPoints = 10;
-
-int64_t WordPoints(size_t letters, int64_t gridNumber) {
-    const int64_t points = static_cast<int64_t>(letters) * PointsPerLetter - gridNumber;
-    return points <= 0 ? MinimumPoints : points;
-}
 
 int32_t Saturate(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -34,6 +28,11 @@ bool IsOnGrid(int col, int row) {
 
 } // namespace
 
+int32_t WordPoints(size_t characters, int64_t gridNumber) {
+    const int64_t points = static_cast<int64_t>(characters) * PointsPerLetter - gridNumber;
+    return points <= 0 ? MinimumPoints : Saturate(points);
+}
+
 uint64_t StartupSeed() {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     const auto clock = std::chrono::system_clock::now().time_since_epoch().count();
@@ -43,6 +42,7 @@ uint64_t StartupSeed() {
 Game::Game(GameView& view, uint64_t seed) : View(view), Random(seed) {}
 
 void Game::LoadDictionary() {
+    Finder = WordFinder(); // its word tree was the old dictionary's
     try {
         Dict.LoadFromFile(State.DictFile);
     } catch (const std::system_error& error) {
@@ -57,6 +57,7 @@ void Game::LoadDictionary() {
 
 void Game::GenerateGrid() {
     static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    Typed.reset();
     std::uniform_int_distribution<size_t> letter(0, Letters.size() - 1);
     for (int row = 0; row < GridSize; ++row)
         for (int col = 0; col < GridSize; ++col)
@@ -65,6 +66,7 @@ void Game::GenerateGrid() {
 }
 
 void Game::SetGrid(const std::array<std::string, GridSize>& rows) {
+    Typed.reset();
     for (int row = 0; row < GridSize; ++row)
         for (int col = 0; col < GridSize; ++col)
             State.Cells[col][row] = rows[row].substr(col, 1);
@@ -122,11 +124,13 @@ void Game::SelectCell(int col, int row) {
     State.LastCol = col;
     State.LastRow = row;
     State.Modified = true;
+    Typed.reset();
     View.SetStatus("");
     View.Redraw();
 }
 
 void Game::ClearWord() {
+    Typed.reset();
     State.CurrentWord.clear();
     State.LastRow = -1;
     State.LastCol = -1;
@@ -149,7 +153,7 @@ void Game::CheckWord() {
         View.ShowWarning(Title, "You have already used that word!");
         return;
     }
-    const int32_t shownPoints = Saturate(WordPoints(word.size(), GridNumber()));
+    const int32_t shownPoints = WordPoints(word.size(), GridNumber());
     State.Score = Saturate(int64_t{State.Score} + shownPoints);
     State.FoundWords.push_back(ToUpperAscii(word));
     Scored.push_back({State.FoundWords.back(), shownPoints});
@@ -160,12 +164,55 @@ void Game::CheckWord() {
     State.LastCol = -1;
     State.LastRow = -1;
     State.Modified = true;
+    Typed.reset();
     View.Redraw();
 }
 
 bool Game::CanScoreWord() const {
     const std::string& word = State.CurrentWord;
     return word.size() >= MinimumWordLength && !IsFound(word) && Dict.Contains(word);
+}
+
+void Game::TypeLetter(char letter) {
+    if (!Typed)
+        Typed = TypedLetters{State.CurrentWord, State.LastCol, State.LastRow, "", {}};
+    const std::string letters = Typed->Letters + letter;
+    std::optional<CellPath> route = RouteTyped(
+        State.Cells, FirstPicks(Typed->LastColBefore, Typed->LastRowBefore), letters, Typed->Route);
+    if (!route) {
+        View.SetStatus("Cannot use that letter!");
+        return;
+    }
+    Typed->Letters = letters;
+    Typed->Route = std::move(*route);
+    ShowTypedRoute(*Typed);
+}
+
+void Game::TakeBackLetter() {
+    if (!Typed || Typed->Letters.empty())
+        return;
+    Typed->Letters.pop_back();
+    // The picks of the longer word spell the shorter one, so a route always remains.
+    Typed->Route = RouteTyped(State.Cells, FirstPicks(Typed->LastColBefore, Typed->LastRowBefore),
+                              Typed->Letters, Typed->Route)
+                       .value();
+    ShowTypedRoute(*Typed);
+}
+
+void Game::ShowTypedRoute(const TypedLetters& typed) {
+    State.CurrentWord = typed.WordBefore;
+    State.LastCol = typed.LastColBefore;
+    State.LastRow = typed.LastRowBefore;
+    for (const CellIndex cell : typed.Route) {
+        State.LastCol = ColumnOf(cell);
+        State.LastRow = RowOf(cell);
+        State.CurrentWord += State.Cells[State.LastCol][State.LastRow];
+    }
+    State.Modified = true;
+    View.SetStatus("");
+    if (IsOnGrid(State.LastCol, State.LastRow))
+        View.SetCursor(State.LastCol, State.LastRow);
+    View.Redraw();
 }
 
 bool Game::IsFound(const std::string& word) const {
@@ -217,6 +264,7 @@ void Game::LoadGame(const std::string& fileName) {
     State = std::move(loaded);
     LoadedFrom = fileName;
     EstimateLoadedPoints();
+    Typed.reset();
     View.SetScoreLabel("Score : " + GroupDigits(State.Score));
     View.SetGridLabel("Grids : " + GroupDigits(GridNumber()));
     View.SetStatus("Game Loaded from Save File!");
@@ -234,7 +282,7 @@ bool Game::CheckSave() {
 void Game::EstimateLoadedPoints() {
     Scored.clear();
     for (const std::string& word : State.FoundWords)
-        Scored.push_back({word, Saturate(WordPoints(word.size(), GridNumber()))});
+        Scored.push_back({word, WordPoints(word.size(), GridNumber())});
 }
 
 GameRecord Game::RecordOfGame() const {

@@ -4,10 +4,13 @@
 #include "Dictionary.h"
 #include "GameState.h"
 #include "GameView.h"
+#include "PickPaths.h"
 #include "Records.h"
+#include "WordFinder.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -40,6 +43,19 @@ public:
     // True when CheckWord would score the current word.
     bool CanScoreWord() const;
 
+    // A typed letter: picks that the rule allows spell the letters typed since the last click
+    // or clear, from the last pick before them, re-routed as a new letter needs; the picks
+    // change the state as clicks do. A letter no picks can add is refused with "Cannot use
+    // that letter!" and changes nothing.
+    void TypeLetter(char letter);
+    // Takes the last typed letter back; nothing when no letter was typed since the last click
+    // or clear.
+    void TakeBackLetter();
+
+    // The dictionary's words on the grid on show; the first call, and the first after a new
+    // grid, searches for them.
+    const GridWords& WordsOnGrid() { return Finder.WordsOf(State.Cells, Dict); }
+
     // Saves to SaveFileName, asking for a name first when the game has none. Returns false
     // when the player cancelled that question. Throws EIniIOError when the file cannot be
     // written; the game then stays modified and the previous file stays as it was.
@@ -69,14 +85,25 @@ private:
         int32_t Points;
     };
 
-    bool IsFound(const std::string& word) const;
     GameRecord RecordOfGame() const;
     // The words' points are not saved: a loaded word counts what it scores on the grid on show,
     // no more than it scored when found.
     void EstimateLoadedPoints();
+    // The letters typed since the last click or clear, and the picks that spell them.
+    struct TypedLetters {
+        std::string WordBefore;
+        int32_t LastColBefore, LastRowBefore;
+        std::string Letters;
+        CellPath Route;
+    };
+
+    bool IsFound(const std::string& word) const;
+    void ShowTypedRoute(const TypedLetters& typed);
 
     GameView& View;
     Dictionary Dict;
+    WordFinder Finder;
+    std::optional<TypedLetters> Typed;
     std::mt19937_64 Random;
     // The found words with their points, in the order found.
     std::vector<ScoredWord> Scored;
@@ -85,6 +112,10 @@ private:
     std::string LoadedFrom;
     bool UnreadableRecordsReported = false;
 };
+
+// The points a word of that many characters scores on grid number gridNumber: 25 a
+// character less the grid number, at least 10.
+int32_t WordPoints(size_t characters, int64_t gridNumber);
 
 // A seed that differs between runs started at different times.
 uint64_t StartupSeed();

@@ -48,7 +48,7 @@ QString Text(const std::string& text) {
 } // namespace
 
 TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), game(*this, StartupSeed()) {
+    : QWidget(parent), game(*this, StartupSeed()), mnuWords(this) {
     ui.setupUi(this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -72,9 +72,12 @@ TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
     grid->setCurrentCell(0, 0);
     MakePictureToolBar(ui.tbGrid);
     KeepTextReadable(this);
+    ui.tbGrid->layout()->setSpacing(0); // eight buttons fit the panel's width only without gaps
     grid->installEventFilter(this);
     ui.txtWord->installEventFilter(this);
     SetPictures();
+    BuildWordsMenu();
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(grid, &QTableWidget::cellClicked, this,
             Guarded([this](int row, int col) { grdZentrelClick(row, col); }));
@@ -94,6 +97,8 @@ TfrmMain::TfrmMain(const QStringList& arguments, QWidget* parent)
     connect(ui.lbFound, &QListWidget::itemDoubleClicked, this,
             Guarded([this](const QListWidgetItem* item) { lbFoundDblClick(item); }));
     connect(&tmrUpdate, &QTimer::timeout, this, &TfrmMain::tmrUpdateTimer);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { grdZentrelContextMenu(position); });
 
     FormCreate(arguments);
     tmrUpdate.start(500);
@@ -175,6 +180,38 @@ void TfrmMain::SetPictures() {
     ui.btnClear->setIcon(OwnPicture("clear"));
     ui.btnNewGame->setIcon(ui.ToolButton1->icon());
     ui.btnNewGrid->setIcon(OwnPicture("new-grid"));
+    ui.btnWordTools->setIcon(OwnPicture("word-finder"));
+}
+
+void TfrmMain::BuildWordsMenu() {
+    QAction* wordFinderItem = mnuWords.addAction(QStringLiteral("Word finder"));
+    wordFinderItem->setObjectName("mnuWordFinder");
+    connect(wordFinderItem, &QAction::triggered, this, Guarded([this] { mnuWordFinderClick(); }));
+
+    ui.btnWordTools->setMenu(&mnuWords);
+    auto* button = static_cast<QToolButton*>(ui.tbGrid->widgetForAction(ui.btnWordTools));
+    button->setPopupMode(QToolButton::InstantPopup);
+    // At 22 pixels the menu arrow would cover the picture.
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+}
+
+void TfrmMain::grdZentrelContextMenu(const QPoint& position) {
+    mnuWords.popup(ui.grdZentrel->viewport()->mapToGlobal(position));
+}
+
+void TfrmMain::mnuWordFinderClick() {
+    TfrmWordFinder& finder = frmWordFinder();
+    finder.show();
+    finder.raise();
+    finder.activateWindow();
+}
+
+TfrmWordFinder& TfrmMain::frmWordFinder() {
+    if (!wordFinder) {
+        wordFinder = std::make_unique<TfrmWordFinder>(game, this);
+        wordFinder->move(frameGeometry().topRight() + QPoint(8, 0)); // beside the grid
+    }
+    return *wordFinder;
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
@@ -188,9 +225,9 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == ui.grdZentrel)
-            grdZentrelKeyPress(key);
-        else if (watched == ui.txtWord)
+        if (watched == ui.grdZentrel && grdZentrelKeyPress(key))
+            return true; // a letter must not move the cursor to a cell that starts with it
+        if (watched == ui.txtWord)
             txtWordKeyPress(key);
     }
     return QWidget::eventFilter(watched, event); // the control still handles the key
@@ -201,9 +238,32 @@ void TfrmMain::FormKeyPress(QKeyEvent* event) {
         game.CheckWord();
 }
 
-void TfrmMain::grdZentrelKeyPress(QKeyEvent* event) {
-    if (IsEnter(event))
+bool TfrmMain::grdZentrelKeyPress(QKeyEvent* event) {
+    if (IsEnter(event)) {
         game.CheckWord();
+        return false;
+    }
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+        return false; // shortcuts and mnemonics
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        game.TakeBackLetter();
+        return true;
+    case Qt::Key_Escape:
+        game.ClearWord();
+        return true;
+    case Qt::Key_Space: // a click on the cursor cell
+        game.SelectCell(ui.grdZentrel->currentColumn(), ui.grdZentrel->currentRow());
+        return true;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].unicode() < 128 && text[0].isLetter()) {
+        game.TypeLetter(text[0].toLatin1());
+        return true;
+    }
+    return false;
 }
 
 void TfrmMain::txtWordKeyPress(QKeyEvent* event) {
@@ -360,6 +420,8 @@ void TfrmMain::Redraw() {
     ShowFoundWords();
     DescribeGridCells(*ui.grdZentrel, game);
     ui.grdZentrel->viewport()->update();
+    if (wordFinder && wordFinder->isVisible())
+        wordFinder->ShowGrid();
 }
 
 void TfrmMain::ShowFoundWords() {

@@ -1,8 +1,10 @@
 #pragma once
 #include "Game.h"
 #include "ui_uMain.h"
+#include "uWordFinder.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -42,7 +44,9 @@ private:
     void grdZentrelClick(int row, int col);
     void grdZentrelDblClick();
     void grdZentrelDrawCell(QPainter* painter, const QStyleOptionViewItem& option, int col, int row);
-    void grdZentrelKeyPress(QKeyEvent* event);
+    // True when the key was the grid's to handle: a typed letter, Backspace, Escape, Space.
+    bool grdZentrelKeyPress(QKeyEvent* event);
+    void grdZentrelContextMenu(const QPoint& position);
     void txtWordKeyPress(QKeyEvent* event);
     void lbFoundDblClick(const QListWidgetItem* item);
     void btnCheckClick();
@@ -56,6 +60,7 @@ private:
     void btnSettingsClick();
     void btnAboutClick();
     void tmrUpdateTimer();
+    void mnuWordFinderClick();
 
     // GameView
     int AskQuestion(const std::string& message) override;
@@ -69,6 +74,10 @@ private:
     std::optional<std::string> ChooseOpenFile() override;
 
     void SetPictures();
+    // The menu of the tool bar's last button, which the grid's context menu shows too.
+    void BuildWordsMenu();
+    // Made on first use, so that its word search costs start-up nothing.
+    TfrmWordFinder& frmWordFinder();
     void ShowFoundWords();
     // The file dialogs, made on first use: building one costs more than the rest of start-up.
     QFileDialog& dlgSave();
@@ -81,4 +90,6 @@ private:
     std::string ConfigFileName;
     std::unique_ptr<QFileDialog> saveDialog;
     std::unique_ptr<QFileDialog> openDialog;
+    QMenu mnuWords; // after game, which its entries use
+    std::unique_ptr<TfrmWordFinder> wordFinder;
 };

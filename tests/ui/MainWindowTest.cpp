@@ -2,6 +2,7 @@
 #include "uAsk.h"
 #include "uMain.h"
 #include "uWarning.h"
+#include "uWordFinder.h"
 #include "ZentrelApplication.h"
 #include "TestBoard.h"
 
@@ -13,7 +14,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -45,6 +48,9 @@ protected:
         return grid->viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(4, 4));
     }
     void WaitForTick() { QTest::qWait(600); }
+    void Key(Qt::Key key) { QTest::keyClick(grid, key); }
+    void Type(const char* letters) { QTest::keyClicks(grid, letters); }
+    QColor Base() const { return window.palette().color(QPalette::Base); }
 
     TfrmMain window{QStringList{}};
     QTableWidget* grid;
@@ -117,6 +123,107 @@ TEST_F(MainWindowTest, EnterAndDoubleClickCheckTheWord) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(5, 4));
     EXPECT_EQ(status->text(), "Word Added (ACT) : 74");
     EXPECT_EQ(score->text(), "Score : 148");
+}
+
+TEST_F(MainWindowTest, TheKeyboardPlaysWholeWords) {
+    grid->setFocus();
+    Type("cat"); // C, A and T of the top row lie in one row: the picks go elsewhere
+    EXPECT_EQ(word->text(), "CAT");
+    EXPECT_EQ(status->text(), "");
+    const int lastCol = grid->currentColumn(), lastRow = grid->currentRow();
+    EXPECT_EQ(window.CurrentGame().State.Cells[lastCol][lastRow], "T") << "the cursor is on the last pick";
+    for (int i = 0; i < GridSize; ++i) {
+        EXPECT_EQ(Background(i, lastRow), QColor(Qt::black)) << "row of the last pick, column " << i;
+        EXPECT_EQ(Background(lastCol, i), QColor(Qt::black)) << "column of the last pick, row " << i;
+    }
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(word->text(), "CA");
+    Type("t");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(status->text(), "Word Added (CAT) : 74");
+    EXPECT_EQ(word->text(), "");
+
+    Type("w"); // the board has no W
+    EXPECT_EQ(status->text(), "Cannot use that letter!");
+    EXPECT_EQ(word->text(), "");
+
+    // Arrows move the cursor to the A at (1, 1); Space picks it as a click would.
+    grid->setCurrentCell(0, 0);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(word->text(), "");
+    Key(Qt::Key_Space);
+    EXPECT_EQ(word->text(), "A");
+    EXPECT_EQ(Background(1, 5), QColor(Qt::black)) << "the column of the Space pick";
+    Type("t");
+    EXPECT_EQ(word->text(), "AT");
+    Click(0, 3); // Z, by the mouse
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(word->text(), "ATZ") << "Backspace takes back typed letters only";
+    Key(Qt::Key_Space); // the cursor is on the Z just picked: refused as a click there is
+    EXPECT_EQ(status->text(), "Cannot use that letter!");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(word->text(), "");
+    EXPECT_EQ(Background(5, 3), Base()) << "Escape clears the highlighted row";
+}
+
+TEST_F(MainWindowTest, TheWordFinderFollowsTheGridAndGivesHintsAndTheBestWords) {
+    auto* tools = window.findChild<QAction*>("btnWordTools");
+    ASSERT_TRUE(tools && tools->menu());
+    auto* toolBar = window.findChild<QToolBar*>("tbGrid");
+    EXPECT_EQ(toolBar->actions().constLast(), tools) << "after every other button";
+    EXPECT_EQ(toolBar->widgetForAction(tools)->size(), QSize(22, 22));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, CellCentre(4, 4),
+                                grid->viewport()->mapToGlobal(CellCentre(4, 4)));
+    QApplication::sendEvent(grid->viewport(), &menuEvent);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popup) << "the grid's context menu";
+    EXPECT_EQ(popup->actions(), tools->menu()->actions());
+    popup->close();
+
+    tools->menu()->findChild<QAction*>("mnuWordFinder")->trigger();
+    auto* finder = window.findChild<TfrmWordFinder*>();
+    ASSERT_TRUE(finder && finder->isVisible());
+    const auto number = [&](const char* label) {
+        return finder->findChild<QLabel*>(label)->text().remove(',').toLongLong();
+    };
+    EXPECT_GT(number("lblWords"), 1000) << "the shipped dictionary has many words on any grid";
+    EXPECT_EQ(number("lblFound"), 0);
+    const long long pointsBefore = number("lblPointsLeft");
+    grid->setFocus();
+    Type("cat");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(number("lblFound"), 1);
+    EXPECT_EQ(number("lblPointsLeft"), pointsBefore - 74);
+
+    auto* best = finder->findChild<QTreeWidget*>("lvBest");
+    auto* hint = finder->findChild<QLabel*>("lblHint");
+    auto* hintButton = finder->findChild<QPushButton*>("btnHint");
+    EXPECT_EQ(best->topLevelItemCount(), 0) << "nothing is given away unasked";
+    hintButton->click();
+    // "n letters: L _ _ ..."
+    const QStringList first = hint->text().split(' ');
+    ASSERT_GE(first.size(), 5) << hint->text().toStdString();
+    EXPECT_EQ(first[0].toInt(), first.size() - 2);
+    EXPECT_TRUE(first[2].size() == 1 && first[2][0].isLetter());
+    EXPECT_EQ(first[3], "_");
+    hintButton->click();
+    EXPECT_TRUE(hint->text().split(' ')[3][0].isLetter()) << "each hint one letter more";
+    while (hint->text().contains('_'))
+        hintButton->click();
+
+    finder->findChild<QPushButton*>("btnShowBest")->click();
+    ASSERT_GT(best->topLevelItemCount(), 0);
+    const QString bestWord = best->topLevelItem(0)->text(0);
+    EXPECT_TRUE(hint->text().endsWith(bestWord.split("").join(' ').trimmed())) << "the hint was on the best word";
+    for (int i = 0; i < best->topLevelItemCount(); ++i) {
+        EXPECT_NE(best->topLevelItem(i)->text(0), "CAT") << "found already";
+        EXPECT_EQ(best->topLevelItem(i)->text(1).toInt(), best->topLevelItem(i)->text(0).size() * 25 - 1);
+    }
+
+    window.findChild<QPushButton*>("btnNewGrid")->click();
+    EXPECT_EQ(best->topLevelItemCount(), 0) << "a new grid is not given away";
+    EXPECT_EQ(hint->text(), "");
 }
 
 TEST_F(MainWindowTest, CaptionFollowsTheGameAfterATick) {

@@ -24,7 +24,7 @@ TEST(PictureToolBar, EveryButtonIsASquareAsHighAsTheBarAndLiesWhollyInIt) {
         EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->objectName().toStdString();
         ++buttons;
     }
-    EXPECT_EQ(buttons, 7);
+    EXPECT_EQ(buttons, 8);
 }
 
 } // namespace
