@@ -1,7 +1,7 @@
 // Usage: zentrel_window_screenshots FOLDER [light|dark]
 // Draws every window of the game offscreen into FOLDER: the main window with a word in progress
-// and a refused pick, the question, the warning, the settings dialog and three pages of the About
-// box. "dark" gives the application a dark palette first, as a dark desktop does. Run it under
+// and a refused pick, the word finder with a hint and its best words, the records, the question,
+// the warning, the settings dialog and three pages of the About box. "dark" gives the application a dark palette first, as a dark desktop does. Run it under
 // QT_SCALE_FACTOR to see the windows as a high-resolution screen shows them
 // (scripts/make-window-screenshots runs every scale and palette).
 #include "ZentrelApplication.h"
@@ -9,9 +9,13 @@
 #include "uDLGAbout.h"
 #include "uDLGOptions.h"
 #include "uMain.h"
+#include "uRecords.h"
+#include "uWordFinder.h"
 #include "uWarning.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -48,7 +52,21 @@ bool SaveMainWindow(const QDir& folder) {
     QTest::keyClick(grid, Qt::Key_Right); // the cursor off the red row and column
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Down);
-    return Save(window, folder, "main");
+    if (!Save(window, folder, "main"))
+        return false;
+    window.findChild<QAction*>("btnWordTools")->menu()->findChild<QAction*>("mnuWordFinder")->trigger();
+    auto* finder = window.findChild<TfrmWordFinder*>();
+    finder->findChild<QPushButton*>("btnHint")->click();
+    finder->findChild<QPushButton*>("btnShowBest")->click();
+    return Save(*finder, folder, "word-finder");
+}
+
+bool SaveRecords(const QDir& folder) {
+    ScoreRecords records;
+    records.Enter({"Ann", "2026-12-01 20:15", 1840, 3, 24, "STRANGER", 197, "STRANGER", {}, "CAT"});
+    records.Enter({"Bob", "2026-12-02 21:40", 655, 1, 9, "PLANET", 149, "PLANET", {}, "DOG"});
+    TfrmRecords window(records);
+    return Save(window, folder, "records");
 }
 
 bool SaveAboutPages(const QDir& folder) {
@@ -83,6 +101,6 @@ int main(int argc, char** argv) {
     TfrmDLGOptions options({"Player 01", "/usr/share/zentrel/english.dict"}, nullptr);
     const bool saved = SaveMainWindow(folder) && Save(ask, folder, "question") &&
                        Save(warning, folder, "warning") && Save(options, folder, "settings") &&
-                       SaveAboutPages(folder);
+                       SaveRecords(folder) && SaveAboutPages(folder);
     return saved ? 0 : 1;
 }

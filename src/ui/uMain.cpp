@@ -187,6 +187,9 @@ void TfrmMain::BuildWordsMenu() {
     QAction* wordFinderItem = mnuWords.addAction(QStringLiteral("Word finder"));
     wordFinderItem->setObjectName("mnuWordFinder");
     connect(wordFinderItem, &QAction::triggered, this, Guarded([this] { mnuWordFinderClick(); }));
+    QAction* recordsItem = mnuWords.addAction(QStringLiteral("Records"));
+    recordsItem->setObjectName("mnuRecords");
+    connect(recordsItem, &QAction::triggered, this, Guarded([this] { ShowRecords(); }));
 
     ui.btnWordTools->setMenu(&mnuWords);
     auto* button = static_cast<QToolButton*>(ui.tbGrid->widgetForAction(ui.btnWordTools));

@@ -1,7 +1,9 @@
 #include "uWordFinder.h"
 
 #include "GroupDigits.h"
+#include "ReadableText.h"
 #include "ZentrelApplication.h"
+#include "uMeanings.h"
 
 #include <QHeaderView>
 
@@ -24,6 +26,11 @@ TfrmWordFinder::TfrmWordFinder(Game& game, QWidget* parent) : QWidget(parent), g
     ui.lvBest->header()->setStretchLastSection(false);
     connect(ui.btnHint, &QPushButton::clicked, this, Guarded([this] { btnHintClick(); }));
     connect(ui.btnShowBest, &QPushButton::clicked, this, Guarded([this] { btnShowBestClick(); }));
+    connect(ui.lvBest, &QTreeWidget::itemDoubleClicked, this,
+            Guarded([this](const QTreeWidgetItem* item, int) {
+                ShowMeanings(this, item->text(0).toStdString());
+            }));
+    KeepTextReadable(this);
 }
 
 void TfrmWordFinder::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 #include "uMain.h"
 #include "uMeanings.h"
 #include "uRecords.h"
+#include "uWordFinder.h"
 #include "uWarning.h"
 
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -242,6 +244,29 @@ TEST(MeaningsWindow, SaysWhenTheWordOrTheDataIsMissing) {
             window.findChild<QTextBrowser*>("memMeanings")->toPlainText().startsWith(row.Says))
             << row.Name;
     }
+}
+
+TEST_F(RecordsWindowTest, TheWordsMenuOpensTheRecordsAndTheWordFinderShowsMeanings) {
+    QMenu* menu = window.findChild<QAction*>("btnWordTools")->menu();
+    bool recordsShown = false;
+    AnswerModal<TfrmRecords>([&recordsShown](TfrmRecords* records) {
+        recordsShown = true;
+        records->reject();
+    });
+    menu->findChild<QAction*>("mnuRecords")->trigger();
+    EXPECT_TRUE(recordsShown);
+
+    menu->findChild<QAction*>("mnuWordFinder")->trigger();
+    auto* finder = window.findChild<TfrmWordFinder*>();
+    ASSERT_TRUE(finder && finder->isVisible());
+    finder->findChild<QPushButton*>("btnShowBest")->click();
+    auto* best = finder->findChild<QTreeWidget*>("lvBest");
+    ASSERT_GT(best->topLevelItemCount(), 0);
+    QString word, meanings;
+    ReadMeanings(word, meanings);
+    DoubleClick(best, best->model()->index(0, 0));
+    EXPECT_EQ(word, best->topLevelItem(0)->text(0));
+    EXPECT_FALSE(meanings.isEmpty());
 }
 
 } // namespace
