@@ -74,8 +74,11 @@ void CompareSearches(const std::string& path, const std::vector<CellGrid>& grids
     const Timing build = MedianMilliseconds(5, [&](int) { tree = BuildWordTree(dictionary); });
     size_t words = 0;
     const int fastRuns = static_cast<int>(grids.size());
+    // As the word finder does: one set of buffers, grid after grid.
+    GridWords reused;
     const Timing fast = MedianMilliseconds(fastRuns, [&](int i) {
-        words += FindGridWords(grids[static_cast<size_t>(i)], tree).Words.size();
+        FindGridWords(grids[static_cast<size_t>(i)], tree, reused);
+        words += reused.Words.size();
     });
     // The plain search is slow: a few grids, each checked against the fast one's words.
     const int plainRuns = 3;

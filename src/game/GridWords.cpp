@@ -2,10 +2,12 @@
 
 #include "AsciiText.h"
 
-GridWords FindGridWords(const CellGrid& cells, const WordTree& words) {
+void FindGridWords(const CellGrid& cells, const WordTree& words, GridWords& found) {
     PickSpeller speller(cells);
     speller.Start(AllCells);
-    GridWords found;
+    found.Words.clear();
+    found.Letters.clear();
+    found.Picks.clear();
     // Most words of a list can be spelled on a grid under the pick rule.
     found.Words.reserve(words.WordCount / 2);
     found.Letters.reserve(words.WordCount * 5);
@@ -35,5 +37,10 @@ GridWords FindGridWords(const CellGrid& cells, const WordTree& words) {
         }
         ++i;
     }
+}
+
+GridWords FindGridWords(const CellGrid& cells, const WordTree& words) {
+    GridWords found;
+    FindGridWords(cells, words, found);
     return found;
 }

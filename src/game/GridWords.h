@@ -28,5 +28,8 @@ struct GridWords {
     }
 };
 
-// Every word of the tree that picks can spell on the grid, with one path each.
+// Every word of the tree that picks can spell on the grid, with one path each, in place of
+// what found held. Its buffers are kept, so searching grid after grid with one GridWords
+// allocates, and faults in fresh pages, only for the first.
+void FindGridWords(const CellGrid& cells, const WordTree& words, GridWords& found);
 GridWords FindGridWords(const CellGrid& cells, const WordTree& words);

@@ -19,7 +19,7 @@ const GridWords& WordFinder::WordsOf(const CellGrid& cells, const Dictionary& di
     if (!Tree)
         Tree = BuildWordTree(dictionary);
     if (SearchedGrid != cells) {
-        Words = FindGridWords(cells, *Tree);
+        FindGridWords(cells, *Tree, Words);
         SearchedGrid = cells;
     }
     return Words;
