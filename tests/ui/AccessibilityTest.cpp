@@ -1,4 +1,5 @@
 // The main window as assistive technology and the keyboard see it.
+#include "GridClick.h"
 #include "TestBoard.h"
 #include "uMain.h"
 
@@ -68,10 +69,7 @@ protected:
         grid = window.findChild<QTableWidget*>("grdZentrel");
     }
 
-    void Click(int col, int row) {
-        const QRect cell = grid->visualRect(grid->model()->index(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    }
+    void Click(int col, int row) { ClickCell(grid, col, row); }
     QAccessibleInterface* Cell(int col, int row) const {
         return QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(row, col);
     }

@@ -1,3 +1,4 @@
+#include "GridClick.h"
 #include "ModalDialogs.h"
 #include "uAsk.h"
 #include "uMain.h"
@@ -39,9 +40,7 @@ protected:
     QPoint CellCentre(int col, int row) const {
         return grid->visualRect(grid->model()->index(row, col)).center();
     }
-    void Click(int col, int row) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(col, row));
-    }
+    void Click(int col, int row) { ClickCell(grid, col, row); }
     // The colour at the corner of a cell, where no letter is drawn.
     QColor Background(int col, int row) {
         const QRect cell = grid->visualRect(grid->model()->index(row, col));

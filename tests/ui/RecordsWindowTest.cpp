@@ -1,3 +1,4 @@
+#include "GridClick.h"
 #include "ModalDialogs.h"
 #include "Paths.h"
 #include "Records.h"
@@ -65,10 +66,7 @@ protected:
         grid = window.findChild<QTableWidget*>("grdZentrel");
     }
 
-    void Click(int col, int row) {
-        const QRect cell = grid->visualRect(grid->model()->index(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    }
+    void Click(int col, int row) { ClickCell(grid, col, row); }
     // CAT along a diagonal of the board, checked with Enter.
     void ScoreCat() {
         Click(0, 0);
